@@ -1,0 +1,115 @@
+#include "link/AdapterLink.h"
+
+#include <array>
+#include <cstdio>
+
+namespace servo::link {
+
+AdapterLink::AdapterLink(LinkState& state, Transport& transport, DeviceWatcher& controller, LinkView& view,
+                         Platform& platform, Timer& pollTimer)
+    : state_(state), transport_(transport), controller_(controller), view_(view), platform_(platform),
+      tmr1_(pollTimer) {}
+
+void AdapterLink::jv1Arrival(const HidDeviceInfo& device) {
+    if (device.vendorId == AdapterVendorId && device.productId == AdapterProductId) {
+        if (!state_.AdapterDevice)
+            state_.AdapterDevice = controller_.CheckOutByID(AdapterVendorId, AdapterProductId);
+        if (state_.AdapterDevice) {
+            AdapterAttached();
+            state_.ServoWasPresent = false;
+            state_.ServoPresent = false;
+        } else {
+            AdapterRemoved();
+            tmr1_.SetEnabled(false);
+        }
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "VenderID=0x%.4X ProductID=0x%.4X ", device.vendorId, device.productId);
+    platform_.Debug(line);
+}
+
+void AdapterLink::jv1DeviceUnplug() {
+    state_.AdapterReady = false;
+    tmr1_.SetEnabled(false);
+    state_.AdapterDevice.reset();
+    AdapterRemoved();
+}
+
+void AdapterLink::AdapterAttached() {
+    if (!PrepareAdapter()) {
+        state_.AdapterAnnounced = false;
+        return;
+    }
+    state_.AdapterAnnounced = true;
+    state_.AdapterReady = true;
+    view_.ClearLog();
+    view_.LogMessage("Info:" + state_.AdapterDevice->ProductName());
+    view_.LogMessage("Adapter plug-in!");
+    state_.AdapterVendorName = state_.AdapterDevice->VendorName();
+    view_.ShowConnection(true);
+    tmr1_.SetEnabled(true);
+    state_.LastTickTime = platform_.Now();
+}
+
+void AdapterLink::AdapterRemoved() {
+    state_.AdapterReady = false;
+    view_.ShowConnection(false);
+    if (state_.AdapterAnnounced)
+        view_.LogMessage("Adapter remove!");
+    state_.ServoWasPresent = false;
+    state_.ServoPresent = false;
+    state_.AdapterVendorName.clear();
+    view_.ResetIdentityLabels();
+}
+
+bool AdapterLink::PrepareAdapter() {
+    std::array<std::uint8_t, AdapterStateSize> block{};
+    if (!transport_.ReadServoMemory(Cmd::ReadAdapterState, AdapterStateAddress, block))
+        return false;
+    if (block[0] == 1)
+        return true;
+    if (block[0] != 0)
+        return false;
+    // Mode 0: write the block back at 0x0100, which puts the mode byte (report byte 2) at 1.
+    transport_.WriteServoMemory(Cmd::SetAdapterMode, AdapterModeWriteAddress, block);
+    if (!transport_.ReadServoMemory(Cmd::ReadAdapterState, AdapterStateAddress, block))
+        return false;
+    if (block[0] != 1)
+        return false;
+    view_.LogMessage("Initial read parameter!");
+    return true;
+}
+
+void AdapterLink::SendResetSequence() {
+    if (!state_.AdapterReady)
+        return;
+    std::array<std::uint8_t, ResetPayloadLength> payload{};
+    std::copy(ResetPattern.begin(), ResetPattern.end(), payload.begin());
+    transport_.SendCommand(Cmd::Reset, payload, ResetPayloadLength);
+    if (state_.AdapterReady) {
+        std::array<std::uint8_t, 1> reply{};
+        transport_.ReceiveReply(reply);
+    }
+}
+
+void AdapterLink::SetStatusLed(int colour) {
+    if (state_.AdapterVendorName.find("STM32") == std::string::npos)
+        return;
+    if (colour == 1)
+        SendLedCommand(LedGreen);
+    else if (colour == 0)
+        SendLedCommand(LedRed);
+}
+
+void AdapterLink::SendRedLedUnchecked() { SendLedCommand(LedRed); }
+
+void AdapterLink::SendLedCommand(std::uint8_t colourLetter) {
+    std::array<std::uint8_t, LedPayloadLength> payload{};
+    payload[0] = colourLetter;
+    std::copy(LedTiming.begin(), LedTiming.end(), payload.begin() + 1);
+    transport_.SendCommand(Cmd::StatusLed, payload, LedPayloadLength);
+    std::array<std::uint8_t, 1> reply{};
+    transport_.ReceiveReply(reply);
+}
+
+} // namespace servo::link

@@ -1,0 +1,49 @@
+#pragma once
+
+// Taking, preparing and releasing the adapter, and the two small command senders that other
+// parts use: the reset sequence and the status LED.
+
+#include "link/DeviceWatcher.h"
+#include "link/LinkState.h"
+#include "link/LinkView.h"
+#include "link/Transport.h"
+#include "platform/Platform.h"
+#include "platform/Timer.h"
+
+namespace servo::link {
+
+class AdapterLink : public HidListener {
+public:
+    AdapterLink(LinkState& state, Transport& transport, DeviceWatcher& controller, LinkView& view,
+                Platform& platform, Timer& pollTimer);
+
+    // HID controller notifications.
+    void jv1Arrival(const HidDeviceInfo& device) override;
+    void jv1DeviceUnplug() override;
+
+    void AdapterAttached();
+    void AdapterRemoved();
+    bool PrepareAdapter();
+
+    // Sends the reset command (0x83) with the reset pattern. Does nothing without a ready adapter.
+    void SendResetSequence();
+
+    // 1 shows green, 0 red, anything else nothing. Only adapters whose vendor name contains
+    // "STM32" have the LED.
+    void SetStatusLed(int colour);
+
+    // Sends the red LED command without the vendor-name test, and reads its reply.
+    void SendRedLedUnchecked();
+
+private:
+    void SendLedCommand(std::uint8_t colourLetter);
+
+    LinkState& state_;
+    Transport& transport_;
+    DeviceWatcher& controller_;
+    LinkView& view_;
+    Platform& platform_;
+    Timer& tmr1_;
+};
+
+} // namespace servo::link

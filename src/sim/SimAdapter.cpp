@@ -1,0 +1,124 @@
+#include "sim/SimAdapter.h"
+
+#include <algorithm>
+
+namespace servo::sim {
+
+using namespace servo::link;
+
+SimAdapter::SimAdapter() { stateBlock[0] = 1; }
+
+void SimAdapter::RemovePeer(SimPeer* peer) { std::erase(peers_, peer); }
+
+void SimAdapter::Plug() {
+    if (plugged_)
+        return;
+    plugged_ = true;
+    ++attachment_;
+    replyPending_ = false;
+}
+
+void SimAdapter::Unplug() {
+    plugged_ = false;
+    replyPending_ = false;
+}
+
+const FaultRule* SimAdapter::FaultFor(std::uint8_t command) {
+    for (ActiveFault& fault : faults_) {
+        if (fault.rule.command && *fault.rule.command != command)
+            continue;
+        int index = fault.seen++;
+        if (index < fault.rule.occurrence)
+            continue;
+        if (fault.rule.count != 0 && fault.fired >= fault.rule.count)
+            continue;
+        ++fault.fired;
+        return &fault.rule;
+    }
+    return nullptr;
+}
+
+bool SimAdapter::OnWrite(unsigned attachment, const Report& report) {
+    if (!plugged_ || attachment != attachment_)
+        return false;
+    const FaultRule* fault = FaultFor(report[1]);
+    if (fault && fault->kind == FaultKind::WriteFails) {
+        faultsFired.push_back(fault->kind);
+        replyPending_ = false;
+        return false;
+    }
+    received.push_back(report);
+    pendingReply_ = Answer(report);
+    replyPending_ = true;
+    pendingFault_ = fault ? std::optional<FaultKind>(fault->kind) : std::nullopt;
+    return true;
+}
+
+bool SimAdapter::OnRead(unsigned attachment, Report& report) {
+    if (!plugged_ || attachment != attachment_)
+        return false;
+    if (!replyPending_)
+        return false; // nothing was asked: the read runs into its time limit
+    replyPending_ = false;
+    if (pendingFault_) {
+        FaultKind kind = *pendingFault_;
+        pendingFault_.reset();
+        faultsFired.push_back(kind);
+        switch (kind) {
+        case FaultKind::ReadFails:
+        case FaultKind::NoAnswer: return false;
+        case FaultKind::UnplugBeforeReply: Unplug(); return false;
+        case FaultKind::Refused: pendingReply_[ReplyAcceptedByte] = 0; break;
+        case FaultKind::ErrorFlag: pendingReply_[ReplyErrorByte] = 1; break;
+        case FaultKind::WriteFails: break;
+        }
+    }
+    if (beforeReply)
+        beforeReply();
+    report = pendingReply_;
+    return true;
+}
+
+Report SimAdapter::Answer(const Report& request) {
+    Report reply{};
+    reply[0] = ReportId;
+    reply[ReplyAcceptedByte] = 1;
+    if (AnswerOwn(request, reply))
+        return reply;
+    for (SimPeer* peer : peers_) {
+        if (peer->Handle(request, reply))
+            return reply;
+    }
+    // Nobody behind the adapter answered: a status query finds no servo, a reset is simply
+    // acknowledged, anything else is reported as an error.
+    if (request[1] != Cmd::StatusQuery && request[1] != Cmd::Reset)
+        reply[ReplyErrorByte] = 1;
+    return reply;
+}
+
+bool SimAdapter::AnswerOwn(const Report& request, Report& reply) {
+    switch (request[1]) {
+    case Cmd::ReadAdapterState: {
+        std::size_t length = std::min<std::size_t>(request[ChunkLengthByte], MaxReplyPayload);
+        std::size_t offset = static_cast<std::size_t>(request[AddressHighByte] << 8 | request[AddressLowByte]);
+        for (std::size_t i = 0; i < length; ++i)
+            reply[ReplyPayloadByte + i] = offset + i < stateBlock.size() ? stateBlock[offset + i] : 0;
+        return true;
+    }
+    case Cmd::SetAdapterMode:
+        // Byte 2 carries the mode, both in the memory framing at 0x0100 and in the raw form.
+        if (modeWriteTakes)
+            stateBlock[0] = request[2];
+        return true;
+    case Cmd::StatusLed:
+        ledColours.push_back(request[ShortPayloadByte]);
+        return true;
+    case Cmd::Reset:
+        if (std::equal(ResetPattern.begin(), ResetPattern.end(), request.begin() + ShortPayloadByte))
+            ++resetCommands;
+        return false; // the servo or its boot loader may want to know as well
+    default: return false;
+    }
+}
+
+} // namespace servo::sim
