@@ -22,10 +22,14 @@ const char* FaultName(FaultKind kind);
 // code is `command`, or among all exchanges when no command is given. `count` exchanges in a
 // row are hit from there (0 means every later matching exchange).
 struct FaultRule {
-    FaultKind kind = FaultKind::ReadFails;
+    FaultRule(FaultKind kind_, std::optional<std::uint8_t> command_ = std::nullopt, int occurrence_ = 0,
+              int count_ = 1)
+        : kind(kind_), command(command_), occurrence(occurrence_), count(count_) {}
+
+    FaultKind kind;
     std::optional<std::uint8_t> command;
-    int occurrence = 0;
-    int count = 1;
+    int occurrence;
+    int count;
 };
 
 } // namespace servo::sim

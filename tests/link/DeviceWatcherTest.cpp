@@ -93,7 +93,8 @@ TEST_F(DeviceWatcherTest, AReleasedDeviceIsNotReportedAsUnpluggedAndCanBeTakenAg
     auto device = watcher.CheckOutByID(0x0471, 0x13AA);
     device.reset();
     watcher.Poll();
-    EXPECT_TRUE(watcher.CheckOutByID(0x0471, 0x13AA));
+    auto again = watcher.CheckOutByID(0x0471, 0x13AA);
+    EXPECT_TRUE(again);
     enumerator.present = {};
     watcher.Poll();
     EXPECT_THAT(recorder.events, ElementsAre("arrival /dev/hidraw3", "unplug"));

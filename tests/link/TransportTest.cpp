@@ -1,5 +1,6 @@
 #include "support/LinkRig.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,0 +1,254 @@
+#include "app/TForm1.h"
+
+#include "widgets/Artwork.h"
+#include "widgets/Theme.h"
+
+#include <QCloseEvent>
+
+namespace servo::app {
+
+namespace {
+
+constexpr int WindowWidth = 995;
+constexpr int WindowHeight = 720;
+constexpr int BannerHeight = 210;
+constexpr int BottomBannerHeight = 50;
+constexpr int ButtonWidth = 96;
+constexpr int ButtonHeight = 34;
+constexpr int ConnectionIconSide = 32;
+constexpr int ConnectionIconLeft = 16;
+
+QString StyleColour(const QColor& colour) { return colour.name(QColor::HexRgb); }
+
+QPushButton* MakeCornerButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(link::HidEnumerator& enumerator, Platform& platform_, params::ui::TForm3& form3)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Form3(form3), platform(platform_),
+      transport(state.link, platform_) {
+    setObjectName("Form1");
+    setWindowTitle("Form1");
+    setWindowIcon(widgets::artwork::AppIcon());
+    resize(WindowWidth, WindowHeight);
+
+    BuildBanner();
+    BuildParameterPanel();
+    BuildBottomBanner();
+    BuildComponents(enumerator);
+    WireEvents();
+    FormCreate();
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::BuildBanner() {
+    cxpgcntrl2 = new widgets::PageControl("cxpgcntrl2", this);
+    cxpgcntrl2->setGeometry(0, 0, WindowWidth, WindowHeight);
+    cxtbsht5 = new QWidget;
+    cxtbsht5->setObjectName("cxtbsht5");
+    cxpgcntrl2->addTab(cxtbsht5, "cxtbsht5");
+
+    img1 = new widgets::Picture("img1", cxtbsht5);
+    img1->setGeometry(0, 0, WindowWidth, BannerHeight);
+    img1->setPixmap(widgets::artwork::TopBanner(img1->size()));
+
+    // The scene over the banner: the command bar and the visible log below it.
+    vgscn1 = new QWidget(cxtbsht5);
+    vgscn1->setObjectName("vgscn1");
+    vgscn1->setGeometry(240, 10, WindowWidth - 250, BannerHeight - 18);
+    vgcrnrbtnCornerButton1 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton1", "Read");
+    vgcrnrbtnCornerButton2 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton2", "Write");
+    vgcrnrbtnCornerButton3 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton3", "Open");
+    vgcrnrbtnCornerButton4 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton4", "Save");
+    vgcrnrbtnCornerButton5 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton5", "UPF");
+    vgcrnrbtnCornerButton9 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton9", "Default");
+    vgcrnrbtnCornerButton6 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton6", "Exit");
+    vgcrnrbtnCornerButton1->setGeometry(10, 4, ButtonWidth, ButtonHeight);
+    for (QPushButton* button : CommandButtons())
+        button->resize(ButtonWidth, ButtonHeight);
+    vgcrnrbtnCornerButton1->setToolTip("Identify the servo and read its parameters");
+    vgcrnrbtnCornerButton2->setToolTip("Write the parameters shown to the servo (Shift: from a service dump)");
+    vgcrnrbtnCornerButton3->setToolTip("Open a parameter file");
+    vgcrnrbtnCornerButton4->setToolTip("Save the parameters shown to a file");
+    vgcrnrbtnCornerButton5->setToolTip("Update the servo's firmware");
+    vgcrnrbtnCornerButton9->setToolTip("Restore the servo's default parameters");
+    vgcrnrbtnCornerButton6->setToolTip("Close the program");
+
+    vghdmHudMemo1 = new widgets::HudMemo("vghdmHudMemo1", vgscn1);
+    vghdmHudMemo1->setGeometry(10, 48, vgscn1->width() - 20, vgscn1->height() - 54);
+}
+
+void TForm1::BuildParameterPanel() {
+    rzpnl1 = new QFrame(cxtbsht5);
+    rzpnl1->setObjectName("rzpnl1");
+    rzpnl1->setGeometry(0, BannerHeight, WindowWidth, WindowHeight - BannerHeight - BottomBannerHeight);
+    cxpgcntrl1 = new widgets::PageControl("cxpgcntrl1", rzpnl1);
+    cxpgcntrl1->setGeometry(rzpnl1->rect());
+    cxtbsht1 = new params::ui::MainParamPage;
+    cxtbsht4 = new params::ui::FamilyCPage;
+    cxpgcntrl1->addTab(cxtbsht1, "cxtbsht1");
+    cxpgcntrl1->addTab(cxtbsht4, "cxtbsht4");
+    cxpgcntrl1->setCurrentWidget(cxtbsht1);
+
+    cxm1 = new widgets::HudMemo("cxm1", cxtbsht5);
+    cxm1->setPlainText("cxm1");
+    cxm1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cxm1->hide();
+}
+
+void TForm1::BuildBottomBanner() {
+    img2 = new widgets::Picture("img2", cxtbsht5);
+    img2->setGeometry(0, WindowHeight - BottomBannerHeight, WindowWidth, BottomBannerHeight);
+    img2->setPixmap(widgets::artwork::BottomBanner(img2->size()));
+    const int iconTop = (BottomBannerHeight - ConnectionIconSide) / 2;
+    imgConn = new widgets::Picture("imgConn", img2);
+    imgConn->setGeometry(ConnectionIconLeft, iconTop, ConnectionIconSide, ConnectionIconSide);
+    imgConn->setPixmap(widgets::artwork::ConnectedIcon(ConnectionIconSide));
+    imgConn->setToolTip("Adapter connected");
+    imgNoConn = new widgets::Picture("imgNoConn", img2);
+    imgNoConn->setGeometry(ConnectionIconLeft + ConnectionIconSide + 4, iconTop, ConnectionIconSide,
+                           ConnectionIconSide);
+    imgNoConn->setPixmap(widgets::artwork::NotConnectedIcon(ConnectionIconSide));
+    imgNoConn->setToolTip("No adapter");
+}
+
+void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
+    tmr1 = new widgets::WindowTimer("tmr1", 150, this);
+    tmr2 = new widgets::WindowTimer("tmr2", 300, this);
+    jv1 = new HidControllerComponent(enumerator, this);
+    dlgOpen1 = new widgets::FileDialog("dlgOpen1", widgets::FileDialog::Kind::Open, OpenDialogFilter, this);
+    dlgSave1 = new widgets::FileDialog("dlgSave1", widgets::FileDialog::Kind::Save, SaveDialogFilter, this);
+
+    adapterLink = std::make_unique<link::AdapterLink>(state.link, transport, jv1->Watcher(), *this, platform, *tmr1);
+    jv1->Watcher().SetListener(adapterLink.get());
+    editors = std::make_unique<params::ui::ParameterEditors>(
+        params::ui::EditorControls{*cxtbsht1, *cxtbsht4, Form3, *vgcrnrbtnCornerButton5, *vgcrnrbtnCornerButton9},
+        state.link, platform);
+}
+
+void TForm1::WireEvents() {
+    connect(img1, &widgets::Picture::MouseDown, this, [this](Qt::MouseButton b) { img1MouseDown(img1, b); });
+    connect(img2, &widgets::Picture::MouseDown, this, [this](Qt::MouseButton b) { img1MouseDown(img2, b); });
+    connect(img2, &widgets::Picture::Click, this, &TForm1::img2Click);
+    connect(img2, &widgets::Picture::DoubleClick, this, &TForm1::img2DblClick);
+    connect(vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);
+}
+
+void TForm1::FormCreate() {
+    // 1. Colours of the parameter panel and the hidden log.
+    rzpnl1->setStyleSheet(QString("QFrame#rzpnl1 { background: %1; }").arg(StyleColour(widgets::theme::Panel)));
+    rzpnl1->setAutoFillBackground(true);
+    cxm1->setStyleSheet(QString("background: %1;").arg(StyleColour(widgets::theme::LogBack)));
+
+    // 2. Pages change only when the program selects them.
+    cxpgcntrl1->HideTabStrip();
+    cxpgcntrl2->HideTabStrip();
+
+    // 3. Captions from the starting positions.
+    editors->rztrPPMChange();
+    editors->rztrAngleChange();
+    editors->rztrPWMChange();
+    editors->rztrDampingChange();
+    editors->rztrSensiChange();
+    editors->rztrNeutralChange();
+
+    // 4. Caption colour and one look for the level editors.
+    const QString captionColour = QString("color: %1;").arg(StyleColour(widgets::theme::Text));
+    cxtbsht1->cxlbl1->setStyleSheet(captionColour);
+    for (QWidget* w : std::initializer_list<QWidget*>{cxtbsht1->lbl2, cxtbsht1->lbl11, cxtbsht1->lbl6, cxtbsht1->lbl3,
+                                                      cxtbsht1->lbl4, cxtbsht1->lbl5, cxtbsht1->lbl8, cxtbsht1->lbl9,
+                                                      cxtbsht1->lbl10, cxtbsht1->lbl7, cxtbsht1->ckOLpro,
+                                                      cxtbsht1->ckSoftStart, cxtbsht1->ckInv, cxtbsht1->ckNB,
+                                                      cxtbsht1->ckSSR}) {
+        w->setFont(cxtbsht1->cxlbl1->font());
+        w->setStyleSheet(captionColour);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{cxtbsht1->edtL2Time, cxtbsht1->edtL3Time, cxtbsht1->edtL1PWM,
+                                                      cxtbsht1->edtL2PWM, cxtbsht1->edtL3PWM})
+        w->setStyleSheet(cxtbsht1->edtL1Time->styleSheet());
+    cxtbsht1->cxlblManuf->setFont(cxtbsht1->cxlblServoName->font());
+    cxtbsht1->cxlblFirm->setFont(cxtbsht1->cxlblServoName->font());
+
+    // 5, 6, 7, 8, 9, 10.
+    move(200, 200);
+    ShowConnection(false);
+    vghdmHudMemo1->clear();
+    cxm1->clear();
+    ResetIdentityLabels();
+    LogMessage(ProgramVersion);
+    state.link.PollToggle = 0;
+
+    // 11. The command bar in one row, each button one pixel right of the previous one.
+    const int step = vgcrnrbtnCornerButton1->width() + 1;
+    QPushButton* previous = vgcrnrbtnCornerButton1;
+    for (QPushButton* button : {vgcrnrbtnCornerButton2, vgcrnrbtnCornerButton3, vgcrnrbtnCornerButton4,
+                                vgcrnrbtnCornerButton5, vgcrnrbtnCornerButton9, vgcrnrbtnCornerButton6}) {
+        button->move(previous->x() + step, vgcrnrbtnCornerButton1->y());
+        previous = button;
+    }
+
+    // 12. Both travel bars start at 1.
+    cxtbsht1->lbl11->setText(QString("Travel Range R: %1").arg(cxtbsht1->vgtrckbrTrackBar2->value()));
+    cxtbsht1->lbl2->setText(QString("Travel Range L: %1").arg(cxtbsht1->vgtrckbrAngle->value()));
+
+    // 13.
+    resize(WindowWidth, WindowHeight);
+}
+
+void TForm1::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    tmr1->stop();
+    tmr2->stop();
+    jv1->StopWatching();
+    // Release the adapter; nothing is sent to it.
+    state.link.AdapterDevice.reset();
+}
+
+void TForm1::LogMessage(std::string_view text) {
+    const QString line = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    cxm1->AppendLine(line);
+    vghdmHudMemo1->AppendLine(line);
+}
+
+void TForm1::ClearLog() {
+    cxm1->clear();
+    vghdmHudMemo1->clear();
+}
+
+void TForm1::ShowConnection(bool connected) {
+    imgConn->setVisible(connected);
+    imgNoConn->setVisible(!connected);
+    (connected ? imgConn : imgNoConn)->move(ConnectionIconLeft, imgConn->y());
+}
+
+void TForm1::ResetIdentityLabels() {
+    cxtbsht1->cxlblServoName->setText("Servo Name: ");
+    cxtbsht4->cxlbl5->setText("Servo Name: ");
+    cxtbsht1->cxlblManuf->setText("Manufacture: ");
+    cxtbsht4->cxlbl6->setText("Manufacture: ");
+    cxtbsht1->cxlblFirm->setText("Firmware: ");
+    cxtbsht4->cxlbl7->setText("Firmware: ");
+}
+
+void TForm1::img1MouseDown(widgets::Picture* sender, Qt::MouseButton) {
+    // Any button drags, as on a title bar.
+    sender->StartWindowDrag();
+}
+
+void TForm1::imgExitClick() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormDestroy();
+    Form3.close();
+    event->accept();
+}
+
+} // namespace servo::app

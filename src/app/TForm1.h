@@ -1,0 +1,117 @@
+#pragma once
+
+// The main window (Form1): the component tree, the message log, the connection picture,
+// window dragging and exit. It owns the working state and the subsystem objects, and is what
+// the link layer sees as its view.
+
+#include "app/HidControllerComponent.h"
+#include "app/WindowState.h"
+#include "link/AdapterLink.h"
+#include "link/LinkView.h"
+#include "link/Transport.h"
+#include "params/ui/FamilyCPage.h"
+#include "params/ui/MainParamPage.h"
+#include "params/ui/ParameterEditors.h"
+#include "params/ui/TForm3.h"
+#include "platform/Platform.h"
+#include "widgets/FileDialog.h"
+#include "widgets/HudMemo.h"
+#include "widgets/PageControl.h"
+#include "widgets/Picture.h"
+#include "widgets/WindowTimer.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QWidget>
+
+#include <memory>
+
+namespace servo::app {
+
+inline constexpr const char* ProgramVersion = "V3.0.0";
+inline constexpr const char* OpenDialogFilter =
+    "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc";
+inline constexpr const char* SaveDialogFilter = "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc";
+
+class TForm1 : public QWidget, public link::LinkView {
+    Q_OBJECT
+public:
+    // The window talks to HID devices through `enumerator` (hidapi, or the simulator) and to
+    // the operating system through `platform`. `form3` is the power settings dialog.
+    TForm1(link::HidEnumerator& enumerator, Platform& platform, params::ui::TForm3& form3);
+    ~TForm1() override;
+
+    // Window services.
+    void LogMessage(std::string_view text) override;
+    void ClearLog() override;
+    void ShowConnection(bool connected) override;
+    void ResetIdentityLabels() override;
+
+    // Event handlers.
+    void FormCreate();
+    void FormDestroy();
+    void img1MouseDown(widgets::Picture* sender, Qt::MouseButton button);
+    void img2Click() {}
+    void img2DblClick() {}
+    void imgExitClick();
+
+    // Starts looking for HID devices (once the event loop runs).
+    void StartDeviceWatch() { jv1->StartWatching(); }
+
+    // The working state.
+    WindowState state;
+
+    // Components, named as on the form.
+    widgets::PageControl* cxpgcntrl2;
+    QWidget* cxtbsht5;
+    widgets::Picture* img1;
+    QWidget* vgscn1;
+    QPushButton* vgcrnrbtnCornerButton1; // Read
+    QPushButton* vgcrnrbtnCornerButton2; // Write
+    QPushButton* vgcrnrbtnCornerButton3; // Open
+    QPushButton* vgcrnrbtnCornerButton4; // Save
+    QPushButton* vgcrnrbtnCornerButton5; // UPF
+    QPushButton* vgcrnrbtnCornerButton9; // Default
+    QPushButton* vgcrnrbtnCornerButton6; // Exit
+    widgets::HudMemo* vghdmHudMemo1;
+    QFrame* rzpnl1;
+    widgets::PageControl* cxpgcntrl1;
+    params::ui::MainParamPage* cxtbsht1;
+    params::ui::FamilyCPage* cxtbsht4;
+    widgets::Picture* img2;
+    widgets::Picture* imgConn;
+    widgets::Picture* imgNoConn;
+    widgets::HudMemo* cxm1;
+    widgets::WindowTimer* tmr1;
+    widgets::WindowTimer* tmr2;
+    HidControllerComponent* jv1;
+    widgets::FileDialog* dlgOpen1;
+    widgets::FileDialog* dlgSave1;
+    params::ui::TForm3& Form3;
+
+    // The command bar, left to right.
+    std::array<QPushButton*, 7> CommandButtons() const {
+        return {vgcrnrbtnCornerButton1, vgcrnrbtnCornerButton2, vgcrnrbtnCornerButton3, vgcrnrbtnCornerButton4,
+                vgcrnrbtnCornerButton5, vgcrnrbtnCornerButton9, vgcrnrbtnCornerButton6};
+    }
+
+    // Subsystems.
+    Platform& platform;
+    link::Transport transport;
+    std::unique_ptr<link::AdapterLink> adapterLink;
+    std::unique_ptr<params::ui::ParameterEditors> editors;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildBanner();
+    void BuildParameterPanel();
+    void BuildBottomBanner();
+    void BuildComponents(link::HidEnumerator& enumerator);
+    void WireEvents();
+
+    bool destroyed_ = false;
+};
+
+} // namespace servo::app

@@ -1,0 +1,43 @@
+#include "params/ui/FormControls.h"
+
+namespace servo::params::ui {
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QSlider* MakeClassicTrackBar(QWidget* parent, const QString& name, int minimum, int maximum, int position) {
+    auto* bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(name);
+    bar->setRange(minimum, maximum);
+    bar->setValue(position);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    return bar;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text, bool checked) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    return box;
+}
+
+QComboBox* MakeListBox(QWidget* parent, const QString& name, const QStringList& items) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(false);
+    combo->addItems(items);
+    combo->setCurrentIndex(0);
+    return combo;
+}
+
+void HideForGood(QWidget* control) {
+    control->hide();
+    control->setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace servo::params::ui

@@ -1,0 +1,33 @@
+#include "widgets/FileDialog.h"
+
+#include <QFileDialog>
+
+namespace servo::widgets {
+
+FileDialog::FileDialog(const QString& name, Kind kind, const QString& filter, QWidget* owner)
+    : QObject(owner), kind_(kind), filter_(filter), owner_(owner) {
+    setObjectName(name);
+}
+
+QStringList FileDialog::NameFilters() const {
+    QStringList parts = filter_.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + " (" + parts[i + 1] + ")";
+    return filters;
+}
+
+std::optional<QString> FileDialog::Execute() {
+    QFileDialog dialog(owner_);
+    dialog.setAcceptMode(kind_ == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(kind_ == Kind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QStringList filters = NameFilters();
+    dialog.setNameFilters(filters);
+    if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
+        dialog.selectNameFilter(filters[filterIndex_ - 1]);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+} // namespace servo::widgets

@@ -1,0 +1,233 @@
+#include "app/SafeApplication.h"
+#include "support/AppRig.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace servo::testing {
+namespace {
+
+class WindowShellTest : public ::testing::Test {
+protected:
+    AppRig rig;
+    app::TForm1& form = rig.form;
+};
+
+TEST_F(WindowShellTest, StartsWithTheVersionLineOnlyAndTheWindowInPlace) {
+    EXPECT_EQ(rig.VisibleLog(), QStringList{"V3.0.0"});
+    EXPECT_EQ(rig.HiddenLog(), QStringList{"V3.0.0"});
+    EXPECT_EQ(form.size(), QSize(995, 720));
+    EXPECT_EQ(form.pos(), QPoint(200, 200));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(form.tmr1->isActive());
+    EXPECT_FALSE(form.tmr2->isActive());
+    EXPECT_EQ(form.tmr1->interval(), 150);
+    EXPECT_EQ(form.tmr2->interval(), 300);
+    EXPECT_EQ(form.cxpgcntrl1->currentWidget(), form.cxtbsht1);
+    EXPECT_EQ(form.cxpgcntrl2->currentWidget(), form.cxtbsht5);
+    EXPECT_FALSE(form.Form3.isVisible());
+    EXPECT_EQ(form.state.link.PollToggle, 0);
+}
+
+TEST_F(WindowShellTest, TheCommandBarIsOneRowInOrderEachButtonOnePixelApart) {
+    const QStringList captions = {"Read", "Write", "Open", "Save", "UPF", "Default", "Exit"};
+    auto buttons = form.CommandButtons();
+    const int width = form.vgcrnrbtnCornerButton1->width();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->text(), captions[static_cast<int>(i)]);
+        EXPECT_EQ(buttons[i]->y(), buttons[0]->y());
+        EXPECT_EQ(buttons[i]->width(), width);
+        EXPECT_EQ(buttons[i]->x(), buttons[0]->x() + static_cast<int>(i) * (width + 1));
+    }
+}
+
+TEST_F(WindowShellTest, EveryNamedControlExistsWithItsStartingState) {
+    for (const char* name :
+         {"cxpgcntrl2", "cxtbsht5", "img1", "vgscn1", "rzpnl1", "cxpgcntrl1", "cxtbsht1", "cxtbsht4", "img2", "imgConn",
+          "imgNoConn", "cxm1", "vghdmHudMemo1", "img4", "vgscn3", "vgscn4", "lbl1", "lbl2", "lbl3", "lbl4", "lbl5",
+          "lbl6", "lbl7", "lbl8", "lbl9", "lbl10", "lbl11", "cxlbl1", "edtL1Time", "edtL2Time", "edtL3Time",
+          "edtL1PWM", "edtL2PWM", "edtL3PWM", "vgchckbxCheckBox5", "ckOLpro", "vgchckbxCheckBox2", "vgckNB", "vgckUR",
+          "vgckSSR", "vghdcmbtxtbxHudComboTextBox1", "vgchckbxCheckBox1", "vglblLabel1", "vghdcmbtxtbxSoftst", "ckInv",
+          "ckNB", "ckSSR", "ckSoftStart", "cbbLostPPM", "rztrPPM", "rztrAngle", "rztrNeutral", "rztrDamping", "rztrPWM",
+          "rztrSensi", "cxgrpbx2", "cxlblServoName", "cxlblManuf", "cxlblFirm", "img9", "lbl13", "rztr3", "lbl12",
+          "rztr2", "ck1", "cxgrpbx4", "cxlbl5", "cxlbl6", "cxlbl7", "cxlbl4", "tmr1", "tmr2", "jv1", "dlgOpen1",
+          "dlgSave1"}) {
+        EXPECT_NE(form.findChild<QObject*>(name), nullptr) << name;
+    }
+    auto& page = *form.cxtbsht1;
+    EXPECT_EQ(page.vgtrckbrTrackBar2->Tag(), 2);
+    EXPECT_EQ(page.vgtrckbrAngle->Tag(), 1);
+    EXPECT_EQ(page.rztrAngle->value(), 19);
+    EXPECT_EQ(page.rztrNeutral->minimum(), -127);
+    EXPECT_EQ(page.vgtrckbrDamping->minimum(), 50);
+    EXPECT_EQ(page.vgtrckbrDamping->maximum(), 600);
+    EXPECT_EQ(page.vgtrckbrPWM->value(), 100);
+    EXPECT_EQ(page.edtL1Time->value(), 1.5);
+    EXPECT_EQ(page.edtL3Time->value(), 10.5);
+    EXPECT_EQ(page.edtL3PWM->value(), 29);
+    EXPECT_EQ(page.edtL1Time->maximum(), 25.5);
+    for (auto* editor : page.LevelEditors())
+        EXPECT_FALSE(editor->isEnabled()) << editor->objectName().toStdString();
+    EXPECT_EQ(page.edtL1Time->text(), "1.5 S");
+    EXPECT_EQ(page.edtL1PWM->text(), "60.0 %");
+    EXPECT_TRUE(page.vgchckbxCheckBox1->isChecked());
+    EXPECT_FALSE(page.ckSoftStart->isChecked());
+    EXPECT_EQ(page.vghdcmbtxtbxHudComboTextBox1->count(), 3);
+    EXPECT_EQ(page.vghdcmbtxtbxHudComboTextBox1->itemText(2), "  Go Neutral Position");
+    EXPECT_EQ(page.vghdcmbtxtbxSoftst->count(), 11);
+    EXPECT_EQ(page.vghdcmbtxtbxSoftst->itemText(10), "  Level  11");
+    EXPECT_EQ(form.cxtbsht4->rztr3->value(), 101);
+    EXPECT_EQ(form.cxtbsht4->rztr2->value(), 64);
+}
+
+TEST_F(WindowShellTest, CaptionsAndIdentityLabelsShowTheirStartingTexts) {
+    auto& page = *form.cxtbsht1;
+    EXPECT_EQ(page.lbl11->text(), "Travel Range R: 1");
+    EXPECT_EQ(page.lbl2->text(), "Travel Range L: 1");
+    EXPECT_EQ(page.lbl6->text(), "Servo Neutral: 0");
+    EXPECT_EQ(page.lbl4->text(), "Damping Factor: 50");
+    EXPECT_EQ(page.lbl3->text(), "PWM Power: 39.2 %");
+    EXPECT_EQ(page.lbl5->text(), "Sensitivity: High");
+    EXPECT_EQ(page.lbl1->text(), "PPM Range: 500~2500 us");
+    EXPECT_EQ(page.cxlblServoName->text(), "Servo Name: ");
+    EXPECT_EQ(page.cxlblManuf->text(), "Manufacture: ");
+    EXPECT_EQ(page.cxlblFirm->text(), "Firmware: ");
+    EXPECT_EQ(form.cxtbsht4->cxlbl5->text(), "Servo Name: ");
+    EXPECT_EQ(form.cxtbsht4->cxlbl6->text(), "Manufacture: ");
+    EXPECT_EQ(form.cxtbsht4->cxlbl7->text(), "Firmware: ");
+}
+
+TEST_F(WindowShellTest, TheDialogsCarryTheirFilterLists) {
+    EXPECT_EQ(form.dlgOpen1->Filter(),
+              "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc");
+    EXPECT_EQ(form.dlgSave1->Filter(), "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc");
+    EXPECT_EQ(form.dlgOpen1->NameFilters(),
+              (QStringList{"Servo config file(*.svo) (*.svo)", "Servo firewire file(*.sfw) (*.sfw)",
+                           "Servo config file(*.svc) (*.svc)"}));
+}
+
+TEST_F(WindowShellTest, NothingShowsATabStripOrAHiddenControl) {
+    form.show();
+    EXPECT_FALSE(form.cxpgcntrl1->TabStripVisible());
+    EXPECT_FALSE(form.cxpgcntrl2->TabStripVisible());
+    form.cxpgcntrl1->setCurrentWidget(form.cxtbsht4);
+    form.cxpgcntrl1->setCurrentWidget(form.cxtbsht1);
+    EXPECT_FALSE(form.cxpgcntrl1->TabStripVisible());
+    auto& page = *form.cxtbsht1;
+    for (QWidget* hidden : std::initializer_list<QWidget*>{page.rztrAngle, page.rztrPPM, page.ckInv, page.ckNB,
+                                                           page.ckSSR, page.ckOLpro, page.ckSoftStart, page.cbbLostPPM,
+                                                           page.lbl1, page.lbl7, page.cxlbl1, form.cxm1})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    page.rztrPPM->setValue(2); // a caption handler runs; the bar stays hidden
+    EXPECT_FALSE(page.rztrPPM->isVisible());
+    form.hide();
+}
+
+TEST_F(WindowShellTest, ShowConnectionKeepsExactlyOnePictureAtLeft16) {
+    form.show();
+    form.ShowConnection(true);
+    EXPECT_TRUE(form.imgConn->isVisible());
+    EXPECT_FALSE(form.imgNoConn->isVisible());
+    EXPECT_EQ(form.imgConn->x(), 16);
+    form.ShowConnection(false);
+    EXPECT_FALSE(form.imgConn->isVisible());
+    EXPECT_TRUE(form.imgNoConn->isVisible());
+    EXPECT_EQ(form.imgNoConn->x(), 16);
+    form.hide();
+}
+
+TEST_F(WindowShellTest, TheLogKeepsEveryLineInBothCopiesAfterTheUsersText) {
+    form.vghdmHudMemo1->moveCursor(QTextCursor::Start);
+    form.vghdmHudMemo1->insertPlainText("typed ");
+    for (int i = 0; i < 1000; ++i)
+        form.LogMessage("line " + std::to_string(i));
+    QStringList visible = rig.VisibleLog();
+    QStringList hidden = rig.HiddenLog();
+    ASSERT_EQ(visible.size(), 1001);
+    ASSERT_EQ(hidden.size(), 1001);
+    EXPECT_EQ(visible.front(), "typed V3.0.0");
+    EXPECT_EQ(visible.back(), "line 999");
+    EXPECT_EQ(hidden.back(), "line 999");
+    EXPECT_EQ(form.vghdmHudMemo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_FALSE(form.vghdmHudMemo1->isReadOnly());
+}
+
+void Press(QWidget* target, Qt::MouseButton button, QPoint local) {
+    QPointF global = target->mapToGlobal(QPointF(local));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+void MoveHeld(QWidget* target, Qt::MouseButton button, QPoint local) {
+    QPointF global = target->mapToGlobal(QPointF(local));
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), global, Qt::NoButton, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+}
+
+TEST_F(WindowShellTest, EitherBannerDragsTheWindowWithAnyButton) {
+    form.show();
+    struct Case {
+        widgets::Picture* banner;
+        Qt::MouseButton button;
+    };
+    for (Case c : {Case{form.img1, Qt::LeftButton}, Case{form.img2, Qt::RightButton}, Case{form.img1, Qt::MiddleButton}}) {
+        QPoint before = form.pos();
+        Press(c.banner, c.button, {400, 10});
+        MoveHeld(c.banner, c.button, {430, 50});
+        EXPECT_EQ(form.pos(), before + QPoint(30, 40)) << c.banner->objectName().toStdString();
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(430, 50), c.banner->mapToGlobal(QPointF(430, 50)),
+                            c.button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.banner, &release);
+    }
+    form.hide();
+}
+
+TEST_F(WindowShellTest, ExitReleasesTheAdapterWithoutSendingAnything) {
+    rig.PlugAdapter();
+    ASSERT_TRUE(form.state.link.AdapterReady);
+    ASSERT_TRUE(form.tmr1->isActive());
+    std::size_t sent = rig.adapter.received.size();
+    form.show();
+    form.vgcrnrbtnCornerButton6->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.state.link.AdapterDevice);
+    EXPECT_FALSE(form.tmr1->isActive());
+    EXPECT_EQ(rig.adapter.received.size(), sent);
+}
+
+TEST_F(WindowShellTest, AnAdapterPluggedInIsAnnouncedAndItsRemovalRestoresTheWindow) {
+    rig.PlugAdapter();
+    EXPECT_EQ(rig.VisibleLog(), (QStringList{"Info:Servo Programmer 1.2", "Adapter plug-in!"}));
+    EXPECT_EQ(rig.HiddenLog(), rig.VisibleLog());
+    EXPECT_FALSE(form.imgConn->isHidden());
+    EXPECT_TRUE(form.imgNoConn->isHidden());
+    EXPECT_TRUE(form.tmr1->isActive());
+
+    form.cxtbsht1->cxlblServoName->setText("Servo Name: SV1");
+    rig.UnplugAdapter();
+    EXPECT_EQ(rig.VisibleLog().back(), "Adapter remove!");
+    EXPECT_EQ(form.cxtbsht1->cxlblServoName->text(), "Servo Name: ");
+    EXPECT_TRUE(form.imgConn->isHidden());
+    EXPECT_FALSE(form.tmr1->isActive());
+}
+
+TEST(SafeApplicationTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
+    auto* app = qobject_cast<app::SafeApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    QStringList shown;
+    auto previous = app->showError;
+    app->showError = [&shown](const QString& text) { shown << text; };
+    bool later = false;
+    QTimer::singleShot(0, [] { throw std::runtime_error("handler failed"); });
+    QTimer::singleShot(5, [&later] { later = true; });
+    QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    app->showError = previous;
+    EXPECT_EQ(shown, QStringList{"handler failed"});
+    EXPECT_TRUE(later);
+}
+
+} // namespace
+} // namespace servo::testing
