@@ -127,6 +127,7 @@ void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
 
     adapterLink = std::make_unique<link::AdapterLink>(state.link, transport, jv1->Watcher(), *this, platform, *tmr1);
     jv1->Watcher().SetListener(adapterLink.get());
+    poll = std::make_unique<link::PresencePoll>(state.link, transport, *this, platform, *tmr1, *tmr2);
     editors = std::make_unique<params::ui::ParameterEditors>(
         params::ui::EditorControls{*cxtbsht1, *cxtbsht4, Form3, *vgcrnrbtnCornerButton5, *vgcrnrbtnCornerButton9},
         state.link, platform);
@@ -138,6 +139,8 @@ void TForm1::WireEvents() {
     connect(img2, &widgets::Picture::Click, this, &TForm1::img2Click);
     connect(img2, &widgets::Picture::DoubleClick, this, &TForm1::img2DblClick);
     connect(vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);
+    connect(tmr1, &QTimer::timeout, this, [this] { poll->tmr1Timer(); });
+    connect(tmr2, &QTimer::timeout, this, [this] { poll->tmr2Timer(); });
 }
 
 void TForm1::FormCreate() {
@@ -237,6 +240,30 @@ void TForm1::ResetIdentityLabels() {
     cxtbsht1->cxlblFirm->setText("Firmware: ");
     cxtbsht4->cxlbl7->setText("Firmware: ");
 }
+
+namespace {
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
+} // namespace
+
+void TForm1::SetServoNameLabel(link::IdentityBox box, std::string_view text) {
+    (box == link::IdentityBox::Main ? cxtbsht1->cxlblServoName : cxtbsht4->cxlbl5)->setText(Latin1(text));
+}
+
+void TForm1::SetManufactureLabel(link::IdentityBox box, std::string_view text) {
+    (box == link::IdentityBox::Main ? cxtbsht1->cxlblManuf : cxtbsht4->cxlbl6)->setText(Latin1(text));
+}
+
+void TForm1::SetFirmwareLabel(link::IdentityBox box, std::string_view text) {
+    (box == link::IdentityBox::Main ? cxtbsht1->cxlblFirm : cxtbsht4->cxlbl7)->setText(Latin1(text));
+}
+
+void TForm1::SelectPage(link::ParamPage page) {
+    cxpgcntrl1->setCurrentWidget(page == link::ParamPage::FamilyC ? static_cast<QWidget*>(cxtbsht4) : cxtbsht1);
+}
+
+void TForm1::ShowBlock(ServoFamily, std::span<const std::uint8_t>) {}
+
+void TForm1::SetDefaultEnabled(bool enabled) { vgcrnrbtnCornerButton9->setEnabled(enabled); }
 
 void TForm1::img1MouseDown(widgets::Picture* sender, Qt::MouseButton) {
     // Any button drags, as on a title bar.

@@ -8,6 +8,7 @@
 #include "app/WindowState.h"
 #include "link/AdapterLink.h"
 #include "link/LinkView.h"
+#include "link/PresencePoll.h"
 #include "link/Transport.h"
 #include "params/ui/FamilyCPage.h"
 #include "params/ui/MainParamPage.h"
@@ -46,6 +47,12 @@ public:
     void ClearLog() override;
     void ShowConnection(bool connected) override;
     void ResetIdentityLabels() override;
+    void SetServoNameLabel(link::IdentityBox box, std::string_view text) override;
+    void SetManufactureLabel(link::IdentityBox box, std::string_view text) override;
+    void SetFirmwareLabel(link::IdentityBox box, std::string_view text) override;
+    void SelectPage(link::ParamPage page) override;
+    void ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) override;
+    void SetDefaultEnabled(bool enabled) override;
 
     // Event handlers.
     void FormCreate();
@@ -99,6 +106,7 @@ public:
     Platform& platform;
     link::Transport transport;
     std::unique_ptr<link::AdapterLink> adapterLink;
+    std::unique_ptr<link::PresencePoll> poll;
     std::unique_ptr<params::ui::ParameterEditors> editors;
 
 protected:

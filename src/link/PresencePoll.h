@@ -1,0 +1,49 @@
+#pragma once
+
+// The presence poll: on every tick of tmr1 one status query asks the adapter whether a servo
+// is plugged in and of which family. A servo that appears is announced, its identity read and
+// shown, and its parameter block handed to the editors; a servo that goes is announced too.
+// tmr2 is the one-shot timer with which Read and Write restart the poll.
+
+#include "link/LinkState.h"
+#include "link/LinkView.h"
+#include "link/Transport.h"
+#include "platform/Platform.h"
+#include "platform/Timer.h"
+
+#include <span>
+
+namespace servo::link {
+
+inline constexpr int PollIntervalMs = 150;
+inline constexpr int FamilyBPollIntervalMs = 1200;
+inline constexpr int PollGateMs = 50;           // ticks whose millisecond part is below this are dropped
+inline constexpr int IdentityPauseMs = 70;      // before the identity of FamilyA, B, C
+inline constexpr int FamilyDIdentityPauseMs = 25;
+
+class PresencePoll {
+public:
+    PresencePoll(LinkState& state, Transport& transport, LinkView& view, Platform& platform, Timer& tmr1,
+                 Timer& tmr2);
+
+    void tmr1Timer();
+    void tmr2Timer();
+
+    // Sets UpdateAllowed from the manufacture date in a FamilyA, FamilyB or FamilyC block.
+    void CheckManufactureDate(std::span<const std::uint8_t> block);
+
+private:
+    std::uint8_t ChooseProbe();
+    void ReadIdentity(const Report& answer);
+    bool ReadFamilyABC(const Report& answer);
+    void ReadFamilyD();
+
+    LinkState& state_;
+    Transport& transport_;
+    LinkView& view_;
+    Platform& platform_;
+    Timer& tmr1_;
+    Timer& tmr2_;
+};
+
+} // namespace servo::link
