@@ -2,6 +2,7 @@
 
 #include "app/ProgramWindows.h"
 #include "app/QtPlatform.h"
+#include "app/ReportTrace.h"
 #include "app/SafeApplication.h"
 #include "link/HidapiBackend.h"
 
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
     try {
         servo::link::HidapiEnumerator hid;
         servo::app::QtPlatform platform;
-        servo::app::ProgramWindows windows(hid, platform);
+        servo::app::TracingEnumerator traced(hid);
+        servo::app::ProgramWindows windows(traced, platform);
         platform.SetDialogs(windows.form1.dlgOpen1, windows.form1.dlgSave1);
         if (!hid.Initialised())
             windows.form1.LogMessage("Error: the HID library could not start: " + hid.InitError());

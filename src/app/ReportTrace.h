@@ -1,0 +1,29 @@
+#pragma once
+
+// The report trace for bug reports: every report out and in, as hex, under the logging
+// category "servo.reports" (off by default; QT_LOGGING_RULES="servo.reports.debug=true").
+// It wraps the HID enumerator, so every device it opens is traced.
+
+#include "link/HidController.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(servoReports)
+
+namespace servo::app {
+
+class TracingEnumerator : public link::HidEnumerator {
+public:
+    explicit TracingEnumerator(link::HidEnumerator& inner) : inner_(inner) {}
+
+    std::vector<link::HidDeviceInfo> Enumerate() override { return inner_.Enumerate(); }
+    link::OpenResult Open(const link::HidDeviceInfo& device) override;
+
+private:
+    link::HidEnumerator& inner_;
+};
+
+// "out 04 8A 00 00 04 ..." / "in 04 01 00 ...": one report as it would appear in the trace.
+QString TraceLine(const char* direction, const link::Report& report);
+
+} // namespace servo::app
