@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace servo::link {
@@ -46,8 +47,23 @@ public:
     // family's size.
     virtual void ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) = 0;
 
+    // Lays the editor values over a block image of the family's size, in place: the bytes the
+    // family's editors own change, every other byte keeps its value.
+    virtual void ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) = 0;
+
     // The "Default" command button.
     virtual void SetDefaultEnabled(bool enabled) = 0;
+
+    // The whole text of the visible log, including what the user typed into it.
+    virtual std::string VisibleLogText() = 0;
+
+    // The visible log alone, for progress displays: empty it, add one line, repaint it now.
+    virtual void ClearVisibleLog() = 0;
+    virtual void AppendVisibleLogLine(std::string_view text) = 0;
+    virtual void RepaintVisibleLog() = 0;
+
+    // Shows the power settings dialog beside the main window, without making it modal.
+    virtual void ShowPowerDialog() = 0;
 };
 
 } // namespace servo::link

@@ -2,6 +2,7 @@
 
 #include "link/LinkView.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,20 @@ public:
     std::vector<link::ParamPage> pages; // every page selection
     std::vector<ShownBlock> shown;      // every block handed to a show operation
     bool defaultEnabled = true;
+    std::vector<ServoFamily> applied; // every apply operation, by family
+    std::function<void(ServoFamily, std::span<std::uint8_t>)> applyEditors; // what an apply does
+    std::string typed;                // text the user typed into the visible log
+    std::vector<std::string> visible; // the lines of the visible log (progress displays clear it alone)
+    int repaints = 0;
+    int powerDialogShown = 0;
 
-    void LogMessage(std::string_view text) override { log.emplace_back(text); }
+    void LogMessage(std::string_view text) override {
+        log.emplace_back(text);
+        visible.emplace_back(text);
+    }
     void ClearLog() override {
         log.clear();
+        visible.clear();
         ++logClears;
     }
     void ShowConnection(bool connected) override { connection.push_back(connected); }
@@ -47,6 +58,24 @@ public:
         shown.push_back({family, {block.begin(), block.end()}});
     }
     void SetDefaultEnabled(bool enabled) override { defaultEnabled = enabled; }
+    void ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) override {
+        applied.push_back(family);
+        if (applyEditors)
+            applyEditors(family, block);
+    }
+    std::string VisibleLogText() override {
+        std::string text = typed;
+        for (const std::string& line : visible)
+            text += (text.empty() ? "" : "\n") + line;
+        return text;
+    }
+    void ClearVisibleLog() override {
+        visible.clear();
+        typed.clear();
+    }
+    void AppendVisibleLogLine(std::string_view text) override { visible.emplace_back(text); }
+    void RepaintVisibleLog() override { ++repaints; }
+    void ShowPowerDialog() override { ++powerDialogShown; }
 
     IdentityLabels& Box(link::IdentityBox box) { return box == link::IdentityBox::Main ? mainBox : familyCBox; }
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+// Open and Save: a parameter file is the raw parameter block (95 bytes; 22 for FamilyD;
+// FamilyB files marked 'V' '3' in bytes 93 and 94). Neither touches the servo. Save also hosts
+// the hidden Shift keywords typed into the visible log.
+
+#include "link/AdapterLink.h"
+#include "link/LinkState.h"
+#include "link/LinkView.h"
+#include "platform/Platform.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace servo::files {
+
+inline constexpr std::size_t ParameterFileSize = 95;
+inline constexpr std::size_t FamilyDParameterFileSize = 22;
+inline constexpr std::size_t FamilyBMarkerAt = 93;
+inline constexpr std::array<std::uint8_t, 2> FamilyBMarker = {0x56, 0x33}; // "V3"
+inline constexpr int ParameterFileFilterIndex = 1;
+inline constexpr const char* IncorrectFileMessage = "Incorrect config file,please check it.";
+
+class ParameterFiles {
+public:
+    ParameterFiles(link::LinkState& state, std::span<std::uint8_t, ParameterFileSize> paramBlock,
+                   link::AdapterLink& adapter, link::LinkView& view, Platform& platform);
+
+    void imgOpenClick();
+    void imgSaveClick();
+
+private:
+    // True when a keyword ended the Save.
+    bool RunSaveKeyword();
+    void SwitchFamily(ServoFamily family);
+    void LogDisplayTest();
+
+    link::LinkState& state_;
+    std::span<std::uint8_t, ParameterFileSize> paramBlock_;
+    link::AdapterLink& adapter_;
+    link::LinkView& view_;
+    Platform& platform_;
+};
+
+} // namespace servo::files

@@ -1,0 +1,183 @@
+#include "params/ServoCommands.h"
+
+#include "files/ServiceDump.h"
+#include "link/ServoIdentity.h"
+#include "params/WriteFrame.h"
+
+#include <array>
+
+namespace servo::params {
+
+namespace {
+
+constexpr std::uint16_t IdentityRecordAddress = 0x0000;
+constexpr std::size_t IdentityRecordSize = 4;
+constexpr std::uint8_t DefaultsDone = 0xAA;
+
+// Where the name and the manufacture day lie in a FamilyA/C (95-byte) or FamilyB block.
+std::size_t NameOffset(ServoFamily family) { return family == ServoFamily::FamilyB ? 34 : 64; }
+std::size_t DayOffset(ServoFamily family) { return family == ServoFamily::FamilyB ? 31 : 48; }
+
+} // namespace
+
+void ServoCommands::Succeeded(const char* message) {
+    c_.view.LogMessage(message);
+    c_.adapter.SetStatusLed(1);
+}
+
+void ServoCommands::Failed(const char* message) {
+    c_.view.LogMessage(message);
+    c_.adapter.SetStatusLed(0);
+}
+
+bool ServoCommands::PausePoll() {
+    if (c_.tmr2.Enabled())
+        return false;
+    c_.tmr2.SetEnabled(true);
+    c_.tmr1.SetEnabled(false);
+    return true;
+}
+
+void ServoCommands::imgReadClick() {
+    const bool shift = c_.platform.ShiftHeld();
+    if (shift && c_.view.VisibleLogText().find(PowerDialogKeyword) != std::string::npos) {
+        c_.view.ShowPowerDialog();
+        return;
+    }
+    link::LinkState& s = c_.state;
+    if (!s.AdapterReady || s.PollInProgress) {
+        Failed("Error 01:Please check connect of module!");
+        return;
+    }
+    if (!PausePoll())
+        return;
+
+    if (s.CurrentFamily == ServoFamily::FamilyD) {
+        std::array<std::uint8_t, FamilyDBlockSize> block{};
+        if (c_.transport.ReadServoMemory(link::Cmd::ReadMemory, FamilyDBlockAddress, block)) {
+            c_.view.ShowBlock(ServoFamily::FamilyD, block);
+            c_.view.LogMessage("Success read parameter!");
+        } else {
+            c_.view.LogMessage("Error 03:Can't read parameter!");
+        }
+        return;
+    }
+
+    std::array<std::uint8_t, IdentityRecordSize> record{};
+    ServoFamily family = ServoFamily::FamilyNone;
+    if (c_.transport.ReadServoMemory(link::Cmd::StatusQuery, IdentityRecordAddress, record))
+        family = link::FamilyFromIdentityRecord(record);
+    if (family == ServoFamily::FamilyNone) {
+        Failed("Error 02:Please check connect of module!");
+        s.CurrentFamily = ServoFamily::FamilyNone;
+        s.ServoName.clear();
+        c_.view.ResetIdentityLabels();
+        return;
+    }
+    s.CurrentFamily = family;
+    c_.view.SetFirmwareLabel(link::IdentityBox::Main,
+                             "Firmware: " + link::HexVersionText(record[1], record[2], record[3]));
+
+    c_.platform.SleepMs(ReadBlockPauseMs);
+    const BlockTransfer transfer = *BlockTransferFor(family);
+    std::array<std::uint8_t, ParamBlockSize> buffer{};
+    std::span<std::uint8_t> block(buffer.data(), transfer.blockSize);
+    if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, transfer.readAddress, block)) {
+        Failed("Error 03:Can't read parameter!");
+        return;
+    }
+
+    switch (family) {
+    case ServoFamily::FamilyA:
+    case ServoFamily::FamilyB: {
+        s.ServoName = link::TakeServoName(block.subspan(NameOffset(family), 8));
+        const std::size_t day = DayOffset(family);
+        const link::ManufactureDate date{2000 + block[day + 2], block[day + 1], block[day]};
+        c_.view.SetServoNameLabel(link::IdentityBox::Main, "Servo Name: " + s.ServoName);
+        c_.view.SetManufactureLabel(link::IdentityBox::Main, "Manufacture: " + link::DateText(date));
+        c_.poll.CheckManufactureDate(block);
+        c_.view.ShowBlock(family, block);
+        Succeeded("Success read parameter!");
+        break;
+    }
+    case ServoFamily::FamilyC:
+        s.ServoName = link::TakeServoName(block.subspan(NameOffset(family), 8));
+        s.UpdateAllowed = false;
+        c_.view.SetDefaultEnabled(false);
+        c_.view.ShowBlock(family, block);
+        Succeeded("Success read parameter!");
+        break;
+    default: break; // FamilyE: identified, nothing shown
+    }
+}
+
+bool ServoCommands::WriteBlock(ServoFamily family, std::span<const std::uint8_t> block) {
+    if (family == ServoFamily::FamilyD) {
+        const auto frame = WriteFrameFamilyD(block.first<FamilyDBlockSize>());
+        return c_.transport.WriteServoMemory(link::Cmd::WriteMemory, FamilyDFrameAddress, frame);
+    }
+    const BlockTransfer transfer = *BlockTransferFor(family);
+    return c_.transport.WriteServoMemory(link::Cmd::WriteMemory, transfer.writeAddress,
+                                         block.first(transfer.writeLength));
+}
+
+void ServoCommands::img5Click() {
+    link::LinkState& s = c_.state;
+    if (!s.AdapterReady || s.CurrentFamily == ServoFamily::FamilyNone || s.PollInProgress) {
+        Failed("Error 05:Please check connect or module");
+        return;
+    }
+    if (!PausePoll())
+        return;
+    if (c_.platform.ShiftHeld()) {
+        HighLevelWrite();
+        return;
+    }
+
+    const ServoFamily family = s.CurrentFamily;
+    const BlockTransfer transfer = *BlockTransferFor(family);
+    std::array<std::uint8_t, ParamBlockSize> current{};
+    std::span<std::uint8_t> block(current.data(), transfer.blockSize);
+    if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, transfer.readAddress, block)) {
+        Failed("Error 04:Can't read parameter!");
+        return;
+    }
+    std::copy(block.begin(), block.end(), c_.paramBlock.begin());
+    std::span<std::uint8_t> image = c_.paramBlock.first(transfer.blockSize);
+    if (family != ServoFamily::FamilyE)
+        c_.view.ApplyEditors(family, image);
+    if (WriteBlock(family, image))
+        Succeeded("Success write parameter!");
+    else
+        Failed("Error 06:Can't write parameter!");
+}
+
+void ServoCommands::HighLevelWrite() {
+    c_.view.LogMessage("High Level Write Mode!");
+    switch (files::ImportServiceDump(c_.paramBlock, c_.state.ServoName, c_.platform, c_.view, c_.aes)) {
+    case files::ImportResult::Imported: break;
+    case files::ImportResult::Refused: Failed("Error 506:Can't write parameter!"); return;
+    case files::ImportResult::Aborted: return; // the error has been shown; nothing is written
+    }
+    if (!WriteBlock(c_.state.CurrentFamily, c_.paramBlock)) {
+        Failed("Error 507:Can't write parameter!");
+        return;
+    }
+    Succeeded("Success write parameter!");
+    c_.tmr1.SetEnabled(false);
+    c_.platform.SleepMs(HighLevelRestartPauseMs);
+    c_.tmr1.SetEnabled(true);
+}
+
+void ServoCommands::vgcrnrbtnCornerButton9Click() {
+    if (!c_.state.AdapterReady || c_.state.PollInProgress)
+        return;
+    std::array<std::uint8_t, 1> answer{};
+    if (c_.transport.ReadServoMemory(link::Cmd::RestoreDefaults, IdentityRecordAddress, answer) &&
+        answer[0] == DefaultsDone)
+        c_.view.LogMessage("Success to default!");
+    else
+        c_.view.LogMessage("Error! Can't set default!");
+}
+
+} // namespace servo::params
