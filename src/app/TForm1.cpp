@@ -263,7 +263,24 @@ void TForm1::SelectPage(link::ParamPage page) {
 
 void TForm1::ShowBlock(ServoFamily, std::span<const std::uint8_t>) {}
 
+void TForm1::ApplyEditors(ServoFamily, std::span<std::uint8_t>) {}
+
 void TForm1::SetDefaultEnabled(bool enabled) { vgcrnrbtnCornerButton9->setEnabled(enabled); }
+
+std::string TForm1::VisibleLogText() { return vghdmHudMemo1->toPlainText().toStdString(); }
+
+void TForm1::ClearVisibleLog() { vghdmHudMemo1->clear(); }
+
+void TForm1::AppendVisibleLogLine(std::string_view text) {
+    vghdmHudMemo1->AppendLine(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+}
+
+void TForm1::RepaintVisibleLog() { vgscn1->repaint(); }
+
+void TForm1::ShowPowerDialog() {
+    Form3.move(x() + 50, y() + 50);
+    Form3.show();
+}
 
 void TForm1::img1MouseDown(widgets::Picture* sender, Qt::MouseButton) {
     // Any button drags, as on a title bar.

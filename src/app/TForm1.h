@@ -52,7 +52,13 @@ public:
     void SetFirmwareLabel(link::IdentityBox box, std::string_view text) override;
     void SelectPage(link::ParamPage page) override;
     void ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) override;
+    void ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) override;
     void SetDefaultEnabled(bool enabled) override;
+    std::string VisibleLogText() override;
+    void ClearVisibleLog() override;
+    void AppendVisibleLogLine(std::string_view text) override;
+    void RepaintVisibleLog() override;
+    void ShowPowerDialog() override;
 
     // Event handlers.
     void FormCreate();

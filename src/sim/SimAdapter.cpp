@@ -48,7 +48,13 @@ bool SimAdapter::OnWrite(unsigned attachment, const Report& report) {
         return false;
     }
     received.push_back(report);
-    pendingReply_ = Answer(report);
+    if (fault && fault->kind == FaultKind::Refused) {
+        // The adapter refuses the command: nothing behind it sees it.
+        pendingReply_ = Report{};
+        pendingReply_[0] = ReportId;
+    } else {
+        pendingReply_ = Answer(report);
+    }
     replyPending_ = true;
     pendingFault_ = fault ? std::optional<FaultKind>(fault->kind) : std::nullopt;
     return true;
@@ -68,7 +74,7 @@ bool SimAdapter::OnRead(unsigned attachment, Report& report) {
         case FaultKind::ReadFails:
         case FaultKind::NoAnswer: return false;
         case FaultKind::UnplugBeforeReply: Unplug(); return false;
-        case FaultKind::Refused: pendingReply_[ReplyAcceptedByte] = 0; break;
+        case FaultKind::Refused: break; // answered with accepted flag 0 above
         case FaultKind::ErrorFlag: pendingReply_[ReplyErrorByte] = 1; break;
         case FaultKind::WriteFails: break;
         }
