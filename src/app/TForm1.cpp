@@ -30,7 +30,7 @@ QPushButton* MakeCornerButton(QWidget* parent, const QString& name, const QStrin
 } // namespace
 
 TForm1::TForm1(link::HidEnumerator& enumerator, Platform& platform_, params::ui::TForm3& form3)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Form3(form3), platform(platform_),
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Form3(form3), platform(platform_), xs1(platform_),
       transport(state.link, platform_) {
     setObjectName("Form1");
     setWindowTitle("Form1");
@@ -131,6 +131,10 @@ void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
     editors = std::make_unique<params::ui::ParameterEditors>(
         params::ui::EditorControls{*cxtbsht1, *cxtbsht4, Form3, *vgcrnrbtnCornerButton5, *vgcrnrbtnCornerButton9},
         state.link, platform);
+    commands = std::make_unique<params::ServoCommands>(params::CommandContext{
+        state.link, state.ParamBlock, transport, *adapterLink, *poll, *this, platform, *tmr1, *tmr2, xs1});
+    parameterFiles =
+        std::make_unique<files::ParameterFiles>(state.link, state.ParamBlock, *adapterLink, *this, platform);
 }
 
 void TForm1::WireEvents() {
@@ -138,6 +142,11 @@ void TForm1::WireEvents() {
     connect(img2, &widgets::Picture::MouseDown, this, [this](Qt::MouseButton b) { img1MouseDown(img2, b); });
     connect(img2, &widgets::Picture::Click, this, &TForm1::img2Click);
     connect(img2, &widgets::Picture::DoubleClick, this, &TForm1::img2DblClick);
+    connect(vgcrnrbtnCornerButton1, &QPushButton::clicked, this, [this] { commands->imgReadClick(); });
+    connect(vgcrnrbtnCornerButton2, &QPushButton::clicked, this, [this] { commands->img5Click(); });
+    connect(vgcrnrbtnCornerButton3, &QPushButton::clicked, this, [this] { parameterFiles->imgOpenClick(); });
+    connect(vgcrnrbtnCornerButton4, &QPushButton::clicked, this, [this] { parameterFiles->imgSaveClick(); });
+    connect(vgcrnrbtnCornerButton9, &QPushButton::clicked, this, [this] { commands->vgcrnrbtnCornerButton9Click(); });
     connect(vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);
     connect(tmr1, &QTimer::timeout, this, [this] { poll->tmr1Timer(); });
     connect(tmr2, &QTimer::timeout, this, [this] { poll->tmr2Timer(); });

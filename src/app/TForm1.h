@@ -6,6 +6,8 @@
 
 #include "app/HidControllerComponent.h"
 #include "app/WindowState.h"
+#include "cipher/Xaes.h"
+#include "files/ParameterFiles.h"
 #include "link/AdapterLink.h"
 #include "link/LinkView.h"
 #include "link/PresencePoll.h"
@@ -13,6 +15,7 @@
 #include "params/ui/FamilyCPage.h"
 #include "params/ui/MainParamPage.h"
 #include "params/ui/ParameterEditors.h"
+#include "params/ServoCommands.h"
 #include "params/ui/TForm3.h"
 #include "platform/Platform.h"
 #include "widgets/FileDialog.h"
@@ -110,10 +113,13 @@ public:
 
     // Subsystems.
     Platform& platform;
+    cipher::TXAes xs1; // key length 16
     link::Transport transport;
     std::unique_ptr<link::AdapterLink> adapterLink;
     std::unique_ptr<link::PresencePoll> poll;
     std::unique_ptr<params::ui::ParameterEditors> editors;
+    std::unique_ptr<params::ServoCommands> commands;
+    std::unique_ptr<files::ParameterFiles> parameterFiles;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
