@@ -1,6 +1,7 @@
 #include "link/PresencePoll.h"
 
 #include "link/ServoIdentity.h"
+#include "link/ServoMemoryMap.h"
 
 #include <array>
 #include <chrono>
@@ -8,31 +9,8 @@
 
 namespace servo::link {
 
-namespace {
-
-// Where the identity lies in the blocks of FamilyA/FamilyC (95 bytes) and FamilyB (43 bytes).
-struct IdentityLayout {
-    std::size_t blockSize;
-    std::size_t name;
-    std::size_t day;
-};
-constexpr IdentityLayout LayoutAC{95, 64, 48};
-constexpr IdentityLayout LayoutB{43, 34, 31};
-
-constexpr std::uint16_t BlockAddress = 0x0000;
-constexpr std::uint16_t FamilyDIdentityAddress = 0x55AA;
-constexpr std::size_t FamilyDIdentitySize = 13;
-constexpr std::uint16_t FamilyDBlockAddress = 0x55A7;
-constexpr std::size_t FamilyDBlockSize = 22;
-
-ManufactureDate DateAt(std::span<const std::uint8_t> block, std::size_t dayOffset) {
-    return {2000 + block[dayOffset + 2], block[dayOffset + 1], block[dayOffset]};
-}
-
-} // namespace
-
-PresencePoll::PresencePoll(LinkState& state, Transport& transport, LinkView& view, Platform& platform, Timer& tmr1,
-                           Timer& tmr2)
+PresencePoll::PresencePoll(LinkState& state, Transport& transport, LinkView& view, Platform& platform,
+                           Timer& tmr1, Timer& tmr2)
     : state_(state), transport_(transport), view_(view), platform_(platform), tmr1_(tmr1), tmr2_(tmr2) {}
 
 void PresencePoll::tmr2Timer() {
@@ -52,8 +30,10 @@ std::uint8_t PresencePoll::ChooseProbe() {
     switch (state_.CurrentFamily) {
     case ServoFamily::FamilyA:
     case ServoFamily::FamilyB:
-    case ServoFamily::FamilyC: return ProbeStandard;
-    default: return ProbeFamilyD;
+    case ServoFamily::FamilyC:
+        return ProbeStandard;
+    default:
+        return ProbeFamilyD;
     }
 }
 
@@ -65,7 +45,8 @@ void PresencePoll::tmr1Timer() {
 
     // Gate: only the millisecond part of the time since the previous tick counts.
     const DateTime now = platform_.Now();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - state_.LastTickTime).count();
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - state_.LastTickTime).count();
     state_.LastTickTime = now;
     if (std::llabs(elapsed) % 1000 < PollGateMs)
         return;
@@ -116,19 +97,20 @@ bool PresencePoll::ReadFamilyABC(const Report& answer) {
     const ServoFamily family = state_.CurrentFamily;
     if (family != ServoFamily::FamilyA && family != ServoFamily::FamilyB && family != ServoFamily::FamilyC)
         return false;
-    const IdentityLayout& layout = family == ServoFamily::FamilyB ? LayoutB : LayoutAC;
+    const std::size_t blockSize = family == ServoFamily::FamilyB ? FamilyBBlockSize : FamilyABlockSize;
+    const IdentityOffsets& layout = family == ServoFamily::FamilyB ? FamilyBIdentity : FamilyACIdentity;
     const IdentityBox box = family == ServoFamily::FamilyC ? IdentityBox::FamilyC : IdentityBox::Main;
     const std::uint8_t* version = answer.data() + ReplyPayloadByte + 1;
     view_.SetFirmwareLabel(box, "Firmware: " + HexVersionText(version[0], version[1], version[2]));
 
     std::array<std::uint8_t, 95> buffer{};
-    std::span<std::uint8_t> block(buffer.data(), layout.blockSize);
+    std::span<std::uint8_t> block(buffer.data(), blockSize);
     if (!transport_.ReadServoMemory(Cmd::ReadMemory, BlockAddress, block))
         return false;
 
     state_.ServoName = TakeServoName(block.subspan(layout.name, 8));
     view_.SetServoNameLabel(box, "Servo Name: " + state_.ServoName);
-    view_.SetManufactureLabel(box, "Manufacture: " + DateText(DateAt(block, layout.day)));
+    view_.SetManufactureLabel(box, "Manufacture: " + DateText(DateInBlock(block, layout.day)));
     if (family == ServoFamily::FamilyC) {
         state_.UpdateAllowed = false;
         view_.SetDefaultEnabled(false);
@@ -146,9 +128,12 @@ void PresencePoll::ReadFamilyD() {
     if (!transport_.ReadServoMemory(Cmd::ReadMemory, FamilyDIdentityAddress, identity))
         return;
     state_.ServoName = TakeServoName(std::span(identity).first(8));
+    const std::uint8_t* date = identity.data() + FamilyDRecordDate;
+    const std::uint8_t* version = identity.data() + FamilyDRecordVersion;
     view_.SetServoNameLabel(IdentityBox::Main, "Servo Name: " + state_.ServoName);
-    view_.SetFirmwareLabel(IdentityBox::Main, "Firmware: " + DecimalVersionText(identity[10], identity[11]));
-    view_.SetManufactureLabel(IdentityBox::Main, "Manufacture: " + DateText(UnpackFamilyDDate(identity[8], identity[9])));
+    view_.SetFirmwareLabel(IdentityBox::Main, "Firmware: " + DecimalVersionText(version[0], version[1]));
+    view_.SetManufactureLabel(IdentityBox::Main,
+                              "Manufacture: " + DateText(UnpackFamilyDDate(date[0], date[1])));
 
     std::array<std::uint8_t, FamilyDBlockSize> block{};
     if (transport_.ReadServoMemory(Cmd::ReadMemory, FamilyDBlockAddress, block))
@@ -156,12 +141,13 @@ void PresencePoll::ReadFamilyD() {
 }
 
 void PresencePoll::CheckManufactureDate(std::span<const std::uint8_t> block) {
-    const std::size_t day = state_.CurrentFamily == ServoFamily::FamilyB ? LayoutB.day : LayoutAC.day;
+    const std::size_t day =
+        state_.CurrentFamily == ServoFamily::FamilyB ? FamilyBIdentity.day : FamilyACIdentity.day;
     if (block.size() < day + 3) {
         state_.UpdateAllowed = false;
         return;
     }
-    state_.UpdateAllowed = MadeOnOrAfterUpdateCutoff(DateAt(block, day));
+    state_.UpdateAllowed = MadeOnOrAfterUpdateCutoff(DateInBlock(block, day));
 }
 
 } // namespace servo::link

@@ -61,6 +61,10 @@ std::string DecimalVersionText(std::uint8_t major, std::uint8_t minor) {
     return text;
 }
 
+ManufactureDate DateInBlock(std::span<const std::uint8_t> block, std::size_t dayOffset) {
+    return {2000 + block[dayOffset + 2], block[dayOffset + 1], block[dayOffset]};
+}
+
 ManufactureDate UnpackFamilyDDate(std::uint8_t high, std::uint8_t low) {
     const unsigned packed = static_cast<unsigned>(high) << 8 | low;
     return {static_cast<int>(2000 + (packed >> 9)), static_cast<int>((packed >> 5) & 0x0F),

@@ -49,6 +49,9 @@ struct ManufactureDate {
     int day = 0;
 };
 
+// The date stored as day, month, year - 2000 from `dayOffset` on.
+ManufactureDate DateInBlock(std::span<const std::uint8_t> block, std::size_t dayOffset);
+
 // FamilyD's packed date: bits 15..9 year - 2000, 8..5 month, 4..0 day.
 ManufactureDate UnpackFamilyDDate(std::uint8_t high, std::uint8_t low);
 

@@ -5,6 +5,7 @@
 // unchanged by every operation.
 
 #include "link/ServoFamily.h"
+#include "link/ServoMemoryMap.h"
 
 #include <array>
 #include <cstddef>
@@ -14,23 +15,23 @@
 namespace servo::params {
 
 // Block sizes. ParamBlock, the shared buffer, holds any family's block at its start.
-inline constexpr std::size_t FamilyABlockSize = 95;
-inline constexpr std::size_t FamilyBBlockSize = 43;
-inline constexpr std::size_t FamilyCBlockSize = 95;
-inline constexpr std::size_t FamilyDBlockSize = 22;
-inline constexpr std::size_t FamilyEBlockSize = 95;
+inline constexpr std::size_t FamilyABlockSize = link::FamilyABlockSize;
+inline constexpr std::size_t FamilyBBlockSize = link::FamilyBBlockSize;
+inline constexpr std::size_t FamilyCBlockSize = link::FamilyCBlockSize;
+inline constexpr std::size_t FamilyDBlockSize = link::FamilyDBlockSize;
+inline constexpr std::size_t FamilyEBlockSize = link::FamilyEBlockSize;
 inline constexpr std::size_t ParamBlockSize = 95;
 
 // A FamilyB write sends bytes 0 to 23 only; a FamilyD write sends the 23-byte frame.
-inline constexpr std::size_t FamilyBWriteLength = 24;
-inline constexpr std::size_t FamilyDFrameSize = 23;
+inline constexpr std::size_t FamilyBWriteLength = link::FamilyBWriteLength;
+inline constexpr std::size_t FamilyDFrameSize = link::FamilyDFrameSize;
 
 // Servo memory addresses (commands 0xCD read, 0xCB write).
-inline constexpr std::uint16_t BlockAddress = 0x0000;           // FamilyA, B, C, E: read and write
-inline constexpr std::uint16_t FamilyDBlockAddress = 0x55A7;    // FamilyD block, read
-inline constexpr std::uint16_t FamilyDFrameAddress = 0x55A9;    // FamilyD write frame, write
-inline constexpr std::uint16_t FamilyDIdentityAddress = 0x55AA; // FamilyD identity record, read
-inline constexpr std::size_t FamilyDIdentitySize = 13;
+inline constexpr std::uint16_t BlockAddress = link::BlockAddress;
+inline constexpr std::uint16_t FamilyDBlockAddress = link::FamilyDBlockAddress;
+inline constexpr std::uint16_t FamilyDFrameAddress = link::FamilyDFrameAddress;
+inline constexpr std::uint16_t FamilyDIdentityAddress = link::FamilyDIdentityAddress;
+inline constexpr std::size_t FamilyDIdentitySize = link::FamilyDIdentitySize;
 
 // How one family's block moves between the servo and the host.
 struct BlockTransfer {

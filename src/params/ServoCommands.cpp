@@ -2,6 +2,7 @@
 
 #include "files/ServiceDump.h"
 #include "link/ServoIdentity.h"
+#include "link/ServoMemoryMap.h"
 #include "params/WriteFrame.h"
 
 #include <array>
@@ -14,9 +15,9 @@ constexpr std::uint16_t IdentityRecordAddress = 0x0000;
 constexpr std::size_t IdentityRecordSize = 4;
 constexpr std::uint8_t DefaultsDone = 0xAA;
 
-// Where the name and the manufacture day lie in a FamilyA/C (95-byte) or FamilyB block.
-std::size_t NameOffset(ServoFamily family) { return family == ServoFamily::FamilyB ? 34 : 64; }
-std::size_t DayOffset(ServoFamily family) { return family == ServoFamily::FamilyB ? 31 : 48; }
+const link::IdentityOffsets& IdentityIn(ServoFamily family) {
+    return family == ServoFamily::FamilyB ? link::FamilyBIdentity : link::FamilyACIdentity;
+}
 
 } // namespace
 
@@ -90,9 +91,8 @@ void ServoCommands::imgReadClick() {
     switch (family) {
     case ServoFamily::FamilyA:
     case ServoFamily::FamilyB: {
-        s.ServoName = link::TakeServoName(block.subspan(NameOffset(family), 8));
-        const std::size_t day = DayOffset(family);
-        const link::ManufactureDate date{2000 + block[day + 2], block[day + 1], block[day]};
+        s.ServoName = link::TakeServoName(block.subspan(IdentityIn(family).name, 8));
+        const link::ManufactureDate date = link::DateInBlock(block, IdentityIn(family).day);
         c_.view.SetServoNameLabel(link::IdentityBox::Main, "Servo Name: " + s.ServoName);
         c_.view.SetManufactureLabel(link::IdentityBox::Main, "Manufacture: " + link::DateText(date));
         c_.poll.CheckManufactureDate(block);
@@ -101,13 +101,14 @@ void ServoCommands::imgReadClick() {
         break;
     }
     case ServoFamily::FamilyC:
-        s.ServoName = link::TakeServoName(block.subspan(NameOffset(family), 8));
+        s.ServoName = link::TakeServoName(block.subspan(IdentityIn(family).name, 8));
         s.UpdateAllowed = false;
         c_.view.SetDefaultEnabled(false);
         c_.view.ShowBlock(family, block);
         Succeeded("Success read parameter!");
         break;
-    default: break; // FamilyE: identified, nothing shown
+    default:
+        break; // FamilyE: identified, nothing shown
     }
 }
 
@@ -155,9 +156,13 @@ void ServoCommands::img5Click() {
 void ServoCommands::HighLevelWrite() {
     c_.view.LogMessage("High Level Write Mode!");
     switch (files::ImportServiceDump(c_.paramBlock, c_.state.ServoName, c_.platform, c_.view, c_.aes)) {
-    case files::ImportResult::Imported: break;
-    case files::ImportResult::Refused: Failed("Error 506:Can't write parameter!"); return;
-    case files::ImportResult::Aborted: return; // the error has been shown; nothing is written
+    case files::ImportResult::Imported:
+        break;
+    case files::ImportResult::Refused:
+        Failed("Error 506:Can't write parameter!");
+        return;
+    case files::ImportResult::Aborted:
+        return; // the error has been shown; nothing is written
     }
     if (!WriteBlock(c_.state.CurrentFamily, c_.paramBlock)) {
         Failed("Error 507:Can't write parameter!");

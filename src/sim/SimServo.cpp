@@ -1,5 +1,7 @@
 #include "sim/SimServo.h"
 
+#include "link/ServoMemoryMap.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -8,12 +10,6 @@ namespace servo::sim {
 using namespace servo::link;
 
 namespace {
-
-constexpr std::uint16_t FamilyDBlockAddress = 0x55A7;
-constexpr std::uint16_t FamilyDFrameAddress = 0x55A9;
-constexpr std::uint16_t FamilyDIdentityAddress = 0x55AA;
-constexpr std::size_t FamilyDFrameSize = 23;
-constexpr std::uint8_t FamilyDFrameLead = 0xA9;
 
 // Bytes the tool does not interpret get a recognisable pattern, so tests see them carried through.
 std::vector<std::uint8_t> Patterned(std::size_t size) {
@@ -38,13 +34,13 @@ std::vector<std::uint8_t> FamilyABlock() {
     for (std::size_t at : {8u, 25u, 27u, 29u})
         PutWord(b, at, 128); // amplitude of the four power sets
     for (std::size_t at : {10u, 39u, 41u, 43u})
-        PutWord(b, at, 200); // damping
-    b[12] = 0x20;                             // sensitivity "High"
-    b[18] = b[19] = b[17] = 220;              // PWM of sets 0, 1, 2
-    b[15] = 200;                              // PWM of set 3
+        PutWord(b, at, 200);                        // damping
+    b[12] = 0x20;                                   // sensitivity "High"
+    b[18] = b[19] = b[17] = 220;                    // PWM of sets 0, 1, 2
+    b[15] = 200;                                    // PWM of set 3
     b[20] = 28, b[21] = 20, b[22] = 16, b[23] = 12; // minimum power
-    b[37] = 0x10 | 0x40 | 0x80; // soft start on, keep position on lost signal, overload protection
-    b[38] = 0x00;               // editors show power set 0
+    b[37] = 0x10 | 0x40 | 0x80;        // soft start on, keep position on lost signal, overload protection
+    b[38] = 0x00;                      // editors show power set 0
     b[48] = 15, b[49] = 3, b[50] = 21; // made 2021/3/15
     b[53] = 153, b[54] = 14, b[55] = 102, b[56] = 49, b[57] = 74, b[58] = 103; // overload levels
     return b;
@@ -52,19 +48,19 @@ std::vector<std::uint8_t> FamilyABlock() {
 
 std::vector<std::uint8_t> FamilyBBlock() {
     auto b = Patterned(43);
-    b[0] = 64;  // amplitude
-    b[1] = 60;  // damping
-    b[2] = 50;  // sensitivity "High"
-    b[6] = 230; // PWM
-    b[7] = 20;  // minimum power
-    b[8] = 200; // travel right
-    b[9] = 180; // travel left
-    b[10] = 4;  // soft start level 4
+    b[0] = 64;                            // amplitude
+    b[1] = 60;                            // damping
+    b[2] = 50;                            // sensitivity "High"
+    b[6] = 230;                           // PWM
+    b[7] = 20;                            // minimum power
+    b[8] = 200;                           // travel right
+    b[9] = 180;                           // travel left
+    b[10] = 4;                            // soft start level 4
     b[12] = 153, b[13] = 102, b[14] = 74; // overload powers
     b[15] = 19, b[16] = 65, b[17] = 130;  // overload times
     b[18] = 0x00;
-    b[20] = 0x40;          // keep position on lost signal
-    b[22] = 3, b[23] = 0;  // neutral +3
+    b[20] = 0x40;                      // keep position on lost signal
+    b[22] = 3, b[23] = 0;              // neutral +3
     b[31] = 10, b[32] = 6, b[33] = 22; // made 2022/6/10
     return b;
 }
@@ -73,7 +69,7 @@ std::vector<std::uint8_t> FamilyCBlock() {
     auto b = Patterned(95);
     b[18] = 200; // PWM
     b[37] = 0x00;
-    b[54] = 64; // protection time 6.4 s
+    b[54] = 64;                       // protection time 6.4 s
     b[48] = 1, b[49] = 9, b[50] = 19; // made 2019/9/1
     return b;
 }
@@ -85,8 +81,8 @@ std::vector<std::uint8_t> FamilyDBlock() {
     b[2] = 28;  // sensitivity "High"
     b[4] = 240; // neutral offset 0
     b[5] = 47;
-    b[6] = 220; // PWM
-    b[7] = 15;  // minimum power
+    b[6] = 220;        // PWM
+    b[7] = 15;         // minimum power
     b[8] = b[9] = 200; // travel
     b[10] = 10;        // soft start on
     b[12] = 153, b[13] = 19, b[14] = 102, b[15] = 65, b[16] = 74, b[17] = 130;
@@ -114,7 +110,8 @@ SimServo::SimServo(ServoFamily family) : family_(family) {
     case ServoFamily::FamilyE:
         typeCode = 0x02, version = {0x03, 0x01, 0x00}, block = Patterned(95);
         break;
-    case ServoFamily::FamilyNone: break;
+    case ServoFamily::FamilyNone:
+        break;
     }
     const char* names[] = {"", "SV-A100", "SV-B200", "SV-C300", "SV-D400", "SV-E500"};
     SetName(names[static_cast<int>(family)]);
@@ -124,7 +121,7 @@ SimServo::SimServo(ServoFamily family) : family_(family) {
 }
 
 void SimServo::SetName(const std::string& name) {
-    std::size_t at = family_ == ServoFamily::FamilyB ? 34 : 64;
+    std::size_t at = (family_ == ServoFamily::FamilyB ? FamilyBIdentity : FamilyACIdentity).name;
     std::uint8_t* dest = nullptr;
     if (family_ == ServoFamily::FamilyD)
         dest = familyDIdentity.data();
@@ -139,11 +136,11 @@ void SimServo::SetName(const std::string& name) {
 void SimServo::SetManufactureDate(int year, int month, int day) {
     if (family_ == ServoFamily::FamilyD) {
         unsigned packed = static_cast<unsigned>((year - 2000) << 9 | month << 5 | day);
-        familyDIdentity[8] = static_cast<std::uint8_t>(packed >> 8);
-        familyDIdentity[9] = static_cast<std::uint8_t>(packed & 0xFF);
+        familyDIdentity[FamilyDRecordDate] = static_cast<std::uint8_t>(packed >> 8);
+        familyDIdentity[FamilyDRecordDate + 1] = static_cast<std::uint8_t>(packed & 0xFF);
         return;
     }
-    std::size_t at = family_ == ServoFamily::FamilyB ? 31 : 48;
+    std::size_t at = (family_ == ServoFamily::FamilyB ? FamilyBIdentity : FamilyACIdentity).day;
     if (block.size() < at + 3)
         return;
     block[at] = static_cast<std::uint8_t>(day);
@@ -166,9 +163,12 @@ bool SimServo::Handle(const Report& request, Report& reply) {
         return false;
     }
     switch (command) {
-    case Cmd::StatusQuery: return AnswerStatus(request, reply);
-    case Cmd::ReadMemory: return Read(address, length, reply);
-    case Cmd::WriteMemory: return WriteMemory(address, request.data() + MemoryDataByte, length, reply);
+    case Cmd::StatusQuery:
+        return AnswerStatus(request, reply);
+    case Cmd::ReadMemory:
+        return Read(address, length, reply);
+    case Cmd::WriteMemory:
+        return WriteMemory(address, request.data() + MemoryDataByte, length, reply);
     case Cmd::RestoreDefaults:
         reply[ReplyPayloadByte] = defaultsAnswer;
         if (defaultsAnswer == 0xAA) {
@@ -176,7 +176,8 @@ bool SimServo::Handle(const Report& request, Report& reply) {
             ++defaultsRestored;
         }
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -206,9 +207,11 @@ bool SimServo::Read(std::uint16_t address, std::size_t length, Report& reply) co
     return true;
 }
 
-bool SimServo::WriteMemory(std::uint16_t address, const std::uint8_t* data, std::size_t length, Report& reply) {
+bool SimServo::WriteMemory(std::uint16_t address, const std::uint8_t* data, std::size_t length,
+                           Report& reply) {
     if (family_ == ServoFamily::FamilyD) {
-        const bool frameOk = address == FamilyDFrameAddress && length == FamilyDFrameSize && data[0] == FamilyDFrameLead &&
+        const bool frameOk = address == FamilyDFrameAddress && length == FamilyDFrameSize &&
+                             data[0] == FamilyDFrameLead &&
                              static_cast<std::uint8_t>(std::accumulate(data + 1, data + 22, 0u)) == data[22];
         if (!frameOk) {
             ++rejectedFrames;
