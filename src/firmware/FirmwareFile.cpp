@@ -1,0 +1,42 @@
+#include "firmware/FirmwareFile.h"
+
+#include "cipher/FormatConstants.h"
+#include "firmware/FirmwareLines.h"
+
+namespace servo::firmware {
+
+FirmwareText LoadFirmwareText(cipher::TXAes& xs1, const std::filesystem::path& path) {
+    xs1.SetKeyLen(16);
+    const cipher::Key128 key = cipher::FirmwareKey();
+    const cipher::DecryptedFile file = xs1.DecryptFileToMemory(path, key);
+
+    FirmwareText text;
+    text.decryptResult = file.result;
+    if (file.result == cipher::DecResult::CannotOpen) {
+        text.error = FirmwareLoadError::CannotOpen;
+        return text;
+    }
+    if (file.result != cipher::DecResult::Done) {
+        text.error = FirmwareLoadError::CannotDecrypt;
+        return text;
+    }
+    text.lines = SplitFirmwareLines(file.plain);
+    text.error = text.lines.empty() ? FirmwareLoadError::Empty : FirmwareLoadError::None;
+    return text;
+}
+
+std::string FirmwareLoadMessage(const FirmwareText& text) {
+    switch (text.error) {
+    case FirmwareLoadError::None:
+        return {};
+    case FirmwareLoadError::CannotOpen:
+        return "Firmware file cannot be opened.";
+    case FirmwareLoadError::CannotDecrypt:
+        return "Firmware file cannot be decrypted (code " + std::to_string(text.decryptResult) + ").";
+    case FirmwareLoadError::Empty:
+        return "Firmware file is empty.";
+    }
+    return {};
+}
+
+} // namespace servo::firmware

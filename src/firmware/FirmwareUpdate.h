@@ -1,0 +1,86 @@
+#pragma once
+
+// The firmware update behind the UPF button: stops the presence poll, asks the servo's boot
+// loader for its version, lets the user choose a firmware file, decodes and checks it, agrees
+// the session mask with the boot loader, sends every erase and data record of the file as one
+// masked command each and verifies each answer, then resets the servo and lets the next poll
+// identify it afresh. Every outcome is one or more lines in the message log; most also set the
+// adapter's LED.
+//
+// The chosen file is decrypted in memory and checked whole (CheckFirmwareText) before the key
+// exchange. A file that cannot be opened or decrypted, is empty or fails the check is refused
+// with one log line naming the problem (and its line), the red LED, the reset and the poll
+// restarted; nothing has been erased then. A record that could still not be sent while walking
+// the text (the check rules this out) is never sent in part: the update logs
+// "Firmware file line N: record cannot be sent." and ends as after a write error.
+
+#include "cipher/Xaes.h"
+#include "firmware/BootPayloads.h"
+#include "firmware/UpdateView.h"
+#include "link/AdapterLink.h"
+#include "link/LinkState.h"
+#include "link/LinkView.h"
+#include "link/Transport.h"
+#include "platform/Platform.h"
+#include "platform/Timer.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace servo::firmware {
+
+// The open dialog's entry "Servo firewire file(*.sfw)".
+inline constexpr int FirmwareFilterIndex = 2;
+// The pause between the boot-version request and the read of its reply.
+inline constexpr int BootVersionPauseMs = 5;
+// Adapters whose product name contains this text are switched to mode 0 for the update and
+// back to mode 1 after a successful one, when no servo has been identified.
+inline constexpr const char* ModeSwitchingAdapter = "1.2";
+
+// The boot loader's answer to the version request: "V", three version characters, two model
+// bytes.
+using BootVersionReply = std::array<std::uint8_t, 6>;
+
+class FirmwareUpdate {
+public:
+    // imgReadClick runs the Read command, as if Read had been clicked; the update uses it after
+    // switching a "1.2" adapter to mode 0. It may be empty.
+    FirmwareUpdate(link::LinkState& state, link::Transport& transport, link::AdapterLink& adapterLink,
+                   link::LinkView& view, UpdateView& updateView, cipher::TXAes& xs1, Platform& platform,
+                   Timer& tmr1, std::function<void()> imgReadClick);
+    FirmwareUpdate(const FirmwareUpdate&) = delete;
+    FirmwareUpdate& operator=(const FirmwareUpdate&) = delete;
+
+    // The UPF button's handler: the whole update in one pass.
+    void imgUPFClick();
+
+private:
+    bool NeedsModeSwitch() const;
+    void AdapterModeExchange(std::uint8_t mode);
+    BootVersionReply RequestBootVersion();
+    std::optional<std::string> LoadProblem(const std::string& path, std::vector<std::string>& lines);
+    std::optional<SessionMask> ExchangeKey();
+    bool SendRecords(const std::vector<std::string>& lines, const SessionMask& mask);
+    std::uint8_t SendRecord(const Payload& payload, const SessionMask& mask);
+    void ShowProgress(std::size_t line, std::size_t lineCount);
+    void Complete(bool modeSwitched);
+    void Abort();
+    void RestartPoll();
+
+    link::LinkState& state_;
+    link::Transport& transport_;
+    link::AdapterLink& adapterLink_;
+    link::LinkView& view_;
+    UpdateView& updateView_;
+    cipher::TXAes& xs1_;
+    Platform& platform_;
+    Timer& tmr1_;
+    std::function<void()> imgReadClick_;
+    RandomByteSource random_;
+};
+
+} // namespace servo::firmware
