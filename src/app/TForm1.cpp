@@ -135,6 +135,8 @@ void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
         state.link, state.ParamBlock, transport, *adapterLink, *poll, *this, platform, *tmr1, *tmr2, xs1});
     parameterFiles =
         std::make_unique<files::ParameterFiles>(state.link, state.ParamBlock, *adapterLink, *this, platform);
+    update = std::make_unique<firmware::FirmwareUpdate>(state.link, transport, *adapterLink, *this, *this, xs1, platform,
+                                                        *tmr1, [this] { commands->imgReadClick(); });
 }
 
 void TForm1::WireEvents() {
@@ -146,6 +148,7 @@ void TForm1::WireEvents() {
     connect(vgcrnrbtnCornerButton2, &QPushButton::clicked, this, [this] { commands->img5Click(); });
     connect(vgcrnrbtnCornerButton3, &QPushButton::clicked, this, [this] { parameterFiles->imgOpenClick(); });
     connect(vgcrnrbtnCornerButton4, &QPushButton::clicked, this, [this] { parameterFiles->imgSaveClick(); });
+    connect(vgcrnrbtnCornerButton5, &QPushButton::clicked, this, [this] { update->imgUPFClick(); });
     connect(vgcrnrbtnCornerButton9, &QPushButton::clicked, this, [this] { commands->vgcrnrbtnCornerButton9Click(); });
     connect(vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);
     connect(tmr1, &QTimer::timeout, this, [this] { poll->tmr1Timer(); });
@@ -285,6 +288,8 @@ void TForm1::AppendVisibleLogLine(std::string_view text) {
 }
 
 void TForm1::RepaintVisibleLog() { vgscn1->repaint(); }
+
+void TForm1::RepaintHiddenLog() { cxm1->repaint(); }
 
 void TForm1::ShowPowerDialog() {
     Form3.move(x() + 50, y() + 50);

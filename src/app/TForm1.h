@@ -8,6 +8,8 @@
 #include "app/WindowState.h"
 #include "cipher/Xaes.h"
 #include "files/ParameterFiles.h"
+#include "firmware/FirmwareUpdate.h"
+#include "firmware/UpdateView.h"
 #include "link/AdapterLink.h"
 #include "link/LinkView.h"
 #include "link/PresencePoll.h"
@@ -37,7 +39,7 @@ inline constexpr const char* OpenDialogFilter =
     "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc";
 inline constexpr const char* SaveDialogFilter = "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc";
 
-class TForm1 : public QWidget, public link::LinkView {
+class TForm1 : public QWidget, public link::LinkView, public firmware::UpdateView {
     Q_OBJECT
 public:
     // The window talks to HID devices through `enumerator` (hidapi, or the simulator) and to
@@ -62,6 +64,11 @@ public:
     void AppendVisibleLogLine(std::string_view text) override;
     void RepaintVisibleLog() override;
     void ShowPowerDialog() override;
+
+    // Progress display of the firmware update (ClearVisibleLog above serves it too).
+    void AddProgressLine(std::string_view text) override { LogMessage(text); }
+    void RepaintHiddenLog() override;
+    void RepaintLogScene() override { RepaintVisibleLog(); }
 
     // Event handlers.
     void FormCreate();
@@ -120,6 +127,7 @@ public:
     std::unique_ptr<params::ui::ParameterEditors> editors;
     std::unique_ptr<params::ServoCommands> commands;
     std::unique_ptr<files::ParameterFiles> parameterFiles;
+    std::unique_ptr<firmware::FirmwareUpdate> update;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
