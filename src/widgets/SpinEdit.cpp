@@ -1,6 +1,12 @@
 #include "widgets/SpinEdit.h"
 
+#include "widgets/ArrowGlyph.h"
+#include "widgets/Theme.h"
+
 #include <QLocale>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 namespace servo::widgets {
 
@@ -18,7 +24,9 @@ SpinEdit::SpinEdit(const QString& name, const QString& unit, QWidget* parent)
     setAccelerated(true);
 }
 
-QString SpinEdit::textFromValue(double value) const { return QString::number(value, 'f', 1) + unit_; }
+QString SpinEdit::textFromValue(double value) const {
+    return QString::number(value, 'f', 1) + unit_;
+}
 
 double SpinEdit::valueFromText(const QString& text) const {
     // The text of the current value stands for the exact current value.
@@ -47,6 +55,22 @@ QValidator::State SpinEdit::validate(QString& text, int& pos) const {
     if (parsed < minimum() || parsed > maximum())
         return QValidator::Intermediate;
     return QValidator::Acceptable;
+}
+
+void SpinEdit::paintEvent(QPaintEvent* event) {
+    QDoubleSpinBox::paintEvent(event);
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    const StepEnabled steps = isEnabled() ? stepEnabled() : StepEnabled(StepNone);
+    auto colour = [&steps](StepEnabledFlag step) {
+        return steps.testFlag(step) ? theme::Text : theme::TextDim;
+    };
+    PaintArrowGlyph(painter, style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, this),
+                    ArrowDirection::Up, colour(StepUpEnabled));
+    PaintArrowGlyph(painter,
+                    style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, this),
+                    ArrowDirection::Down, colour(StepDownEnabled));
 }
 
 } // namespace servo::widgets

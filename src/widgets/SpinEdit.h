@@ -18,6 +18,10 @@ public:
     double valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& pos) const override;
 
+protected:
+    // Draws the arrows of the two step buttons over the styled box.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QString unit_;
 };

@@ -19,16 +19,16 @@ public:
     explicit FamilyCPage(QWidget* parent = nullptr);
 
     widgets::Picture* img9;
-    QLabel* lbl13;   // "PWM Power:"
-    QSlider* rztr3;  // 2..255, 101
-    QLabel* lbl12;   // "ProPTL:"
-    QSlider* rztr2;  // 0..255, 64
-    QCheckBox* ck1;  // "Inversion"
+    QLabel* lbl13;  // "PWM Power:"
+    QSlider* rztr3; // 2..255, 101
+    QLabel* lbl12;  // "ProPTL:"
+    QSlider* rztr2; // 0..255, 64
+    QCheckBox* ck1; // "Inversion"
     QGroupBox* cxgrpbx4;
-    QLabel* cxlbl5;  // servo name
-    QLabel* cxlbl6;  // manufacture date
-    QLabel* cxlbl7;  // firmware
-    QLabel* cxlbl4;  // "Basic Parameter", hidden
+    QLabel* cxlbl5; // servo name
+    QLabel* cxlbl6; // manufacture date
+    QLabel* cxlbl7; // firmware
+    QLabel* cxlbl4; // "Basic Parameter", hidden
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

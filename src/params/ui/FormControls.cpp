@@ -1,5 +1,7 @@
 #include "params/ui/FormControls.h"
 
+#include "widgets/ListBox.h"
+
 namespace servo::params::ui {
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
@@ -27,9 +29,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& tex
 }
 
 QComboBox* MakeListBox(QWidget* parent, const QString& name, const QStringList& items) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setEditable(false);
+    auto* combo = new widgets::ListBox(name, parent);
     combo->addItems(items);
     combo->setCurrentIndex(0);
     return combo;

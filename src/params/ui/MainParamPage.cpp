@@ -24,8 +24,8 @@ widgets::StyledTrackBar* MakeStyledBar(QWidget* scene, const QString& name, int 
     return bar;
 }
 
-widgets::SpinEdit* MakeSpin(QWidget* parent, const QString& name, const QString& unit, double value, double step,
-                            double minimum, double maximum, QRect geometry) {
+widgets::SpinEdit* MakeSpin(QWidget* parent, const QString& name, const QString& unit, double value,
+                            double step, double minimum, double maximum, QRect geometry) {
     auto* spin = new widgets::SpinEdit(name, unit, parent);
     spin->setRange(minimum, maximum);
     spin->setSingleStep(step);
@@ -69,10 +69,12 @@ MainParamPage::MainParamPage(QWidget* parent) : QWidget(parent) {
     // Overload protection, right of the bars.
     vgchckbxCheckBox5 = MakeCheckBox(vgscn3, "vgchckbxCheckBox5", QString(), false);
     vgchckbxCheckBox5->setGeometry(BarWidth + 50, RowTop, 24, 24);
+    vgchckbxCheckBox5->setToolTip("Overload Protection");
     overloadCaption = MakeLabel(this, "overloadCaption", "Overload Protection",
                                 QRect(vgscn3->x() + BarWidth + 78, RowTop, 170, 24));
     auto levelCaption = [this](const QString& name, const QString& text, int level) {
-        return MakeLabel(this, name, text, QRect(vgscn3->x() + BarWidth + 50, RowTop + (level + 1) * RowStep, 70, 26));
+        return MakeLabel(this, name, text,
+                         QRect(vgscn3->x() + BarWidth + 50, RowTop + (level + 1) * RowStep, 70, 26));
     };
     lbl8 = levelCaption("lbl8", "Level 1: ", 0);
     lbl9 = levelCaption("lbl9", "Level 2: ", 1);
@@ -105,6 +107,7 @@ MainParamPage::MainParamPage(QWidget* parent) : QWidget(parent) {
     vghdcmbtxtbxHudComboTextBox1->setGeometry(560, 6, 230, 28);
     vgchckbxCheckBox1 = MakeCheckBox(vgscn4, "vgchckbxCheckBox1", QString(), true);
     vgchckbxCheckBox1->setGeometry(560, 50, 22, 26);
+    vgchckbxCheckBox1->setToolTip("Soft Start"); // its caption label is hidden for some families
     vglblLabel1 = MakeLabel(vgscn4, "vglblLabel1", "Soft Start", QRect(586, 50, 90, 26));
     QStringList levels;
     for (int i = 1; i <= 10; ++i)
@@ -132,9 +135,9 @@ MainParamPage::MainParamPage(QWidget* parent) : QWidget(parent) {
     cbbLostPPM = MakeListBox(this, "cbbLostPPM", {"Release", "Keep Position", "Go Neutral Position"});
     lbl7 = MakeLabel(this, "lbl7", "Lose PPM Protection", QRect());
     cxlbl1 = MakeLabel(this, "cxlbl1", "Basic Parameter", QRect());
-    for (QWidget* hidden : std::initializer_list<QWidget*>{rztrAngle, rztrNeutral, rztrDamping, rztrPWM, rztrSensi,
-                                                           rztrPPM, lbl1, ckOLpro, ckInv, ckNB, ckSSR, ckSoftStart,
-                                                           cbbLostPPM, lbl7, cxlbl1})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{rztrAngle, rztrNeutral, rztrDamping, rztrPWM,
+                                                           rztrSensi, rztrPPM, lbl1, ckOLpro, ckInv, ckNB,
+                                                           ckSSR, ckSoftStart, cbbLostPPM, lbl7, cxlbl1})
         HideForGood(hidden);
 
     // Identity box, bottom left.

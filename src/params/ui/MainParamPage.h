@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QSlider>
 #include <QWidget>
-
 #include <array>
 
 namespace servo::params::ui {

@@ -6,9 +6,13 @@ namespace servo::params::ui {
 
 namespace {
 
-QString OneDecimal(double value) { return QString::number(value, 'f', 1); }
+QString OneDecimal(double value) {
+    return QString::number(value, 'f', 1);
+}
 
-QString PowerPercentText(int position) { return OneDecimal(position * 100.0 / 255.0) + " %"; }
+QString PowerPercentText(int position) {
+    return OneDecimal(position * 100.0 / 255.0) + " %";
+}
 
 const char* const SensitivityNames[] = {"Ultra High", "High", "Medium", "Low"};
 const char* const PulseRangeNames[] = {"500~2500 us", "900~2100 us", "1100~1900 us"};
@@ -30,7 +34,8 @@ void ParameterEditors::Wire() {
     connect(c_.familyC.rztr3, &QSlider::valueChanged, this, &ParameterEditors::rztr3Change);
     connect(c_.familyC.rztr2, &QSlider::valueChanged, this, &ParameterEditors::rztr2Change);
 
-    connect(m_.vgtrckbrAngle, &QSlider::valueChanged, this, [this] { vgtrckbrAngleChange(m_.vgtrckbrAngle); });
+    connect(m_.vgtrckbrAngle, &QSlider::valueChanged, this,
+            [this] { vgtrckbrAngleChange(m_.vgtrckbrAngle); });
     connect(m_.vgtrckbrTrackBar2, &QSlider::valueChanged, this,
             [this] { vgtrckbrAngleChange(m_.vgtrckbrTrackBar2); });
     connect(m_.vgtrckbrNeutral, &QSlider::valueChanged, this, &ParameterEditors::vgtrckbrNeutralChange);
@@ -39,6 +44,15 @@ void ParameterEditors::Wire() {
     connect(m_.vgtrckbrSensi, &QSlider::valueChanged, this, &ParameterEditors::vgtrckbrSensiChange);
     connect(m_.vgchckbxCheckBox1, &QCheckBox::toggled, this, &ParameterEditors::vgchckbxCheckBox1Change);
     connect(m_.vgchckbxCheckBox2, &QCheckBox::toggled, this, &ParameterEditors::vgchckbxCheckBox2Change);
+
+    // The overload box and the signal-mode boxes, visible and hidden layer alike.
+    connect(m_.vgchckbxCheckBox5, &QCheckBox::toggled, this, [this] { ckOLproClick(m_.vgchckbxCheckBox5); });
+    connect(m_.ckOLpro, &QCheckBox::toggled, this, [this] { ckOLproClick(m_.ckOLpro); });
+    connect(m_.vgckNB, &QCheckBox::toggled, this, [this] { ckNBClick(m_.vgckNB); });
+    connect(m_.ckNB, &QCheckBox::toggled, this, [this] { ckNBClick(m_.ckNB); });
+    connect(m_.vgckSSR, &QCheckBox::toggled, this, [this] { ckSSRClick(m_.vgckSSR); });
+    connect(m_.ckSSR, &QCheckBox::toggled, this, [this] { ckSSRClick(m_.ckSSR); });
+    connect(m_.vgckUR, &QCheckBox::toggled, this, &ParameterEditors::vgckURChange);
 }
 
 void ParameterEditors::rztrPPMChange() {
@@ -55,7 +69,9 @@ void ParameterEditors::rztrNeutralChange() {
     m_.lbl6->setText(QString("Servo Neutral: %1").arg(m_.rztrNeutral->value()));
 }
 
-void ParameterEditors::rztrPWMChange() { m_.lbl3->setText("PWM Power: " + PowerPercentText(m_.rztrPWM->value())); }
+void ParameterEditors::rztrPWMChange() {
+    m_.lbl3->setText("PWM Power: " + PowerPercentText(m_.rztrPWM->value()));
+}
 
 void ParameterEditors::rztrDampingChange() {
     m_.lbl4->setText(QString("Damping Factor: %1").arg(m_.rztrDamping->value()));
@@ -95,11 +111,23 @@ void ParameterEditors::vgtrckbrAngleChange(widgets::StyledTrackBar* sender) {
     }
 }
 
-void ParameterEditors::vgtrckbrNeutralChange() { m_.rztrNeutral->setValue(m_.vgtrckbrNeutral->value()); }
-void ParameterEditors::vgtrckbrDampingChange() { m_.rztrDamping->setValue(m_.vgtrckbrDamping->value()); }
-void ParameterEditors::vgtrckbrPWMChange() { m_.rztrPWM->setValue(m_.vgtrckbrPWM->value()); }
-void ParameterEditors::vgtrckbrSensiChange() { m_.rztrSensi->setValue(m_.vgtrckbrSensi->value()); }
-void ParameterEditors::vgchckbxCheckBox1Change() { m_.ckSoftStart->setChecked(m_.vgchckbxCheckBox1->isChecked()); }
-void ParameterEditors::vgchckbxCheckBox2Change() { m_.ckInv->setChecked(m_.vgchckbxCheckBox2->isChecked()); }
+void ParameterEditors::vgtrckbrNeutralChange() {
+    m_.rztrNeutral->setValue(m_.vgtrckbrNeutral->value());
+}
+void ParameterEditors::vgtrckbrDampingChange() {
+    m_.rztrDamping->setValue(m_.vgtrckbrDamping->value());
+}
+void ParameterEditors::vgtrckbrPWMChange() {
+    m_.rztrPWM->setValue(m_.vgtrckbrPWM->value());
+}
+void ParameterEditors::vgtrckbrSensiChange() {
+    m_.rztrSensi->setValue(m_.vgtrckbrSensi->value());
+}
+void ParameterEditors::vgchckbxCheckBox1Change() {
+    m_.ckSoftStart->setChecked(m_.vgchckbxCheckBox1->isChecked());
+}
+void ParameterEditors::vgchckbxCheckBox2Change() {
+    m_.ckInv->setChecked(m_.vgchckbxCheckBox2->isChecked());
+}
 
 } // namespace servo::params::ui

@@ -11,7 +11,7 @@ namespace servo::params::ui {
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName("Form3");
     setWindowTitle("Form3");
-    resize(536, 269);
+    setFixedSize(536, 269);
 
     vgscn1 = new QWidget(this);
     vgscn1->setObjectName("vgscn1");
@@ -42,11 +42,17 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     connect(vgcrnrbtnCornerButton1, &QPushButton::clicked, this, &TForm3::vgcrnrbtnCornerButton1Click);
 }
 
-void TForm3::tb_minChange() { vglblLabel1->setText(QString("MinPower:  %1").arg(tb_min->value())); }
+void TForm3::tb_minChange() {
+    vglblLabel1->setText(QString("MinPower:  %1").arg(tb_min->value()));
+}
 
-void TForm3::tb_sampChange() { vglblLabel2->setText(QString("SysAmp:  %1").arg(tb_samp->value())); }
+void TForm3::tb_sampChange() {
+    vglblLabel2->setText(QString("SysAmp:  %1").arg(tb_samp->value()));
+}
 
-void TForm3::vgcrnrbtnCornerButton1Click() { hide(); }
+void TForm3::vgcrnrbtnCornerButton1Click() {
+    hide();
+}
 
 void TForm3::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -1,0 +1,126 @@
+// The overload box and the three signal-mode boxes of the main page.
+//
+// FUTABA SR, SANWA SR and FUTABA UR exclude one another: checking one disables the others, and a
+// box checked while another mode is on is cleared again. The low-pulse modes shorten the travel
+// to fit their pulse range and lengthen it again when cleared (except for FamilyB, whose travels
+// are not scaled). The handlers also run when a show operation changes a box.
+
+#include "params/ui/EditorTexts.h"
+#include "params/ui/ParameterEditors.h"
+
+#include <QSignalBlocker>
+
+namespace servo::params::ui {
+
+namespace {
+
+constexpr double FutabaSrShrink = 0.5;
+constexpr double FutabaSrGrow = 2.0;
+constexpr double LowPulseShrink = 100.0 / 247.0;
+constexpr double LowPulseGrow = 2.47;
+
+} // namespace
+
+bool ParameterEditors::TakeOverFromHidden(QCheckBox* sender, QCheckBox* visible, QCheckBox* hidden) {
+    if (sender == hidden) {
+        // The hidden box means the same as the visible one: a change of it is a change of the
+        // visible box, whose own change runs this handler with the whole effect.
+        if (hidden->isChecked() != visible->isChecked())
+            visible->setChecked(hidden->isChecked());
+        return false;
+    }
+    // Keep the hidden box in step without running the handler a second time.
+    const QSignalBlocker quiet(hidden);
+    hidden->setChecked(visible->isChecked());
+    return true;
+}
+
+// Unless the servo is a FamilyB one, the travel becomes rztrAngle's position times factor; the
+// bar's change handler carries it to rztrAngle, the travel-right bar and their captions.
+void ParameterEditors::ScaleTravel(double factor) {
+    if (IsFamily(ServoFamily::FamilyB))
+        return;
+    m_.vgtrckbrAngle->SetValue(m_.rztrAngle->value() * factor);
+}
+
+void ParameterEditors::SetLevelEditorsEnabled(bool enabled) {
+    for (widgets::SpinEdit* editor : m_.LevelEditors())
+        editor->setEnabled(enabled);
+}
+
+void ParameterEditors::ckOLproClick(QCheckBox* sender) {
+    if (!TakeOverFromHidden(sender ? sender : m_.vgchckbxCheckBox5, m_.vgchckbxCheckBox5, m_.ckOLpro))
+        return;
+    // The level editors keep their values either way.
+    SetLevelEditorsEnabled(m_.vgchckbxCheckBox5->isChecked());
+}
+
+void ParameterEditors::ckNBClick(QCheckBox* sender) {
+    platform_.Debug(texts::FutabaSrTrace);
+    if (!TakeOverFromHidden(sender ? sender : m_.vgckNB, m_.vgckNB, m_.ckNB))
+        return;
+    if (IsFamily(ServoFamily::FamilyD))
+        return;
+    if (m_.vgckSSR->isChecked() || m_.vgckUR->isChecked()) {
+        m_.vgckNB->setChecked(false);
+        return;
+    }
+    if (m_.vgckNB->isChecked()) {
+        m_.vgckSSR->setEnabled(false);
+        m_.vgckUR->setEnabled(false);
+        m_.lbl1->setText(texts::FutabaSrRange);
+        ScaleTravel(FutabaSrShrink);
+    } else {
+        m_.vgckSSR->setEnabled(true);
+        m_.vgckUR->setEnabled(IsFamily(ServoFamily::FamilyB));
+        rztrPPMChange();
+        ScaleTravel(FutabaSrGrow);
+    }
+}
+
+void ParameterEditors::ckSSRClick(QCheckBox* sender) {
+    platform_.Debug(texts::SanwaSrTrace);
+    if (!TakeOverFromHidden(sender ? sender : m_.vgckSSR, m_.vgckSSR, m_.ckSSR))
+        return;
+    if (m_.vgckNB->isChecked()) {
+        m_.vgckSSR->setChecked(false);
+        m_.vgckUR->setChecked(false);
+        return;
+    }
+    if (m_.vgckSSR->isChecked()) {
+        m_.vgckNB->setEnabled(false);
+        m_.vgckUR->setEnabled(false);
+        m_.lbl1->setText(texts::LowPulseRange);
+        ScaleTravel(LowPulseShrink);
+    } else {
+        m_.vgckNB->setEnabled(true);
+        m_.vgckUR->setEnabled(IsFamily(ServoFamily::FamilyB));
+        rztrPPMChange();
+        ScaleTravel(LowPulseGrow);
+    }
+}
+
+void ParameterEditors::vgckURChange() {
+    platform_.Debug(texts::FutabaUrTrace);
+    if (m_.vgckNB->isChecked()) {
+        m_.vgckSSR->setChecked(false);
+        m_.vgckUR->setChecked(false);
+        return;
+    }
+    const bool familyB = IsFamily(ServoFamily::FamilyB);
+    if (m_.vgckUR->isChecked()) {
+        m_.vgckNB->setEnabled(false);
+        if (familyB)
+            m_.vgckSSR->setEnabled(false);
+        m_.lbl1->setText(texts::LowPulseRange);
+        ScaleTravel(LowPulseShrink);
+    } else {
+        m_.vgckNB->setEnabled(true);
+        if (familyB)
+            m_.vgckSSR->setEnabled(true);
+        rztrPPMChange();
+        ScaleTravel(LowPulseGrow);
+    }
+}
+
+} // namespace servo::params::ui

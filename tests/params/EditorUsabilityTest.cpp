@@ -1,0 +1,171 @@
+// The editors as a person uses them: the window is shown (offscreen), the visible editors are
+// uncovered and take mouse clicks, drags and keys, and the spin editors show their formats.
+
+#include "params/EditorFixture.h"
+
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+namespace servo::params::test {
+namespace {
+
+class EditorUsabilityTest : public EditorTest {
+protected:
+    void SetUp() override {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        Show(TypicalBlockA()); // travel 200, protection on
+    }
+
+    // The control a mouse press at the control's own point lands on is the control itself (or a
+    // part of it): nothing lies over it.
+    void ExpectReachable(QWidget* control, QPoint at) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        ASSERT_TRUE(control->isVisible());
+        EXPECT_TRUE(control->isEnabled());
+        EXPECT_NE(control->focusPolicy() & Qt::ClickFocus, 0);
+        QWidget* hit = form.childAt(control->mapTo(&form, at));
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit == control || control->isAncestorOf(hit)) << hit->objectName().toStdString();
+    }
+
+    static QPoint Indicator(QWidget* box) { return {7, box->height() / 2}; }
+
+    static QPoint SliderHandle(QSlider* bar) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        return bar->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar)
+            .center();
+    }
+};
+
+TEST_F(EditorUsabilityTest, EveryVisibleEditorLiesUncoveredOnTheMainPage) {
+    for (QSlider* bar :
+         {static_cast<QSlider*>(page.vgtrckbrTrackBar2), static_cast<QSlider*>(page.vgtrckbrAngle),
+          static_cast<QSlider*>(page.vgtrckbrNeutral), static_cast<QSlider*>(page.vgtrckbrDamping),
+          static_cast<QSlider*>(page.vgtrckbrPWM), static_cast<QSlider*>(page.vgtrckbrSensi)})
+        ExpectReachable(bar, SliderHandle(bar));
+    for (QCheckBox* box : {page.vgchckbxCheckBox5, page.vgchckbxCheckBox2, page.vgckNB, page.vgckSSR})
+        ExpectReachable(box, Indicator(box));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{page.vghdcmbtxtbxHudComboTextBox1, page.vghdcmbtxtbxSoftst})
+        ExpectReachable(w, w->rect().center());
+    for (widgets::SpinEdit* spin : page.LevelEditors())
+        ExpectReachable(spin, spin->rect().center());
+
+    Show(TypicalBlockD()); // the soft-start box is the user's in FamilyD
+    ExpectReachable(page.vgchckbxCheckBox1, Indicator(page.vgchckbxCheckBox1));
+}
+
+TEST_F(EditorUsabilityTest, MouseClicksToggleTheBoxesAndRunTheirHandlers) {
+    QTest::mouseClick(page.vgckNB, Qt::LeftButton, {}, Indicator(page.vgckNB));
+    EXPECT_TRUE(page.vgckNB->isChecked());
+    EXPECT_EQ(page.vgtrckbrAngle->value(), 100);
+
+    QTest::mouseClick(page.vgchckbxCheckBox5, Qt::LeftButton, {}, Indicator(page.vgchckbxCheckBox5));
+    EXPECT_FALSE(page.ckOLpro->isChecked());
+    EXPECT_FALSE(page.edtL1Time->isEnabled());
+
+    QTest::mouseClick(page.vgchckbxCheckBox2, Qt::LeftButton, {}, Indicator(page.vgchckbxCheckBox2));
+    EXPECT_TRUE(page.ckInv->isChecked());
+}
+
+TEST_F(EditorUsabilityTest, DraggingABarHandleMovesItAndItsCaptionFollows) {
+    QSlider* bar = page.vgtrckbrPWM;
+    const QPoint handle = SliderHandle(bar);
+    QTest::mousePress(bar, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(bar, QPoint(bar->width() / 4, handle.y()));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() / 4, handle.y()));
+    EXPECT_LT(bar->value(), 200);
+    EXPECT_EQ(page.rztrPWM->value(), bar->value());
+    EXPECT_EQ(page.lbl3->text(), "PWM Power: " + QString::number(bar->value() * 100.0 / 255, 'f', 1) + " %");
+}
+
+TEST_F(EditorUsabilityTest, TheKeyboardStepsTheBarsByOne) {
+    page.vgtrckbrAngle->setFocus();
+    QTest::keyClick(page.vgtrckbrAngle, Qt::Key_Right);
+    EXPECT_EQ(page.vgtrckbrAngle->value(), 201);
+    EXPECT_EQ(page.vgtrckbrTrackBar2->value(), 201);
+    EXPECT_EQ(page.lbl2->text(), "Travel Range L: 201");
+    QTest::keyClick(page.vgtrckbrAngle, Qt::Key_End);
+    EXPECT_EQ(page.rztrAngle->value(), 255);
+
+    page.vgtrckbrSensi->setFocus();
+    QTest::keyClick(page.vgtrckbrSensi, Qt::Key_Left); // High -> Ultra High
+    EXPECT_EQ(page.lbl5->text(), "Sensitivity: Ultra High");
+
+    dialog.show();
+    dialog.tb_samp->setFocus();
+    QTest::keyClick(dialog.tb_samp, Qt::Key_Left); // 100 -> 99
+    EXPECT_EQ(dialog.vglblLabel2->text(), "SysAmp:  99");
+    QTest::mouseClick(dialog.vgcrnrbtnCornerButton1, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.tb_samp->value(), 99);
+}
+
+TEST_F(EditorUsabilityTest, TheLevelEditorsShowTheirFormatsAndTakeTypedValues) {
+    EXPECT_EQ(page.edtL1Time->text(), "1.5 S");
+    EXPECT_EQ(page.edtL1PWM->text(), "60.0 %");
+    EXPECT_EQ(page.edtL2Time->text(), "5.0 S"); // 49 x 0.102 s = 4.998 s
+
+    widgets::SpinEdit* time = page.edtL1Time;
+    time->setFocus();
+    QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(time, "2.5");
+    QTest::keyClick(time, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(time->value(), 2.5);
+    EXPECT_EQ(time->text(), "2.5 S");
+    QTest::keyClick(time, Qt::Key_Up); // step 0.2
+    EXPECT_EQ(time->text(), "2.7 S");
+
+    widgets::SpinEdit* power = page.edtL1PWM;
+    power->setFocus();
+    QTest::keyClick(power, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(power, "14.9 %");
+    QTest::keyClick(power, Qt::Key_Return);
+    EXPECT_EQ(power->text(), "14.9 %");
+
+    auto written = Applied(TypicalBlockA());
+    EXPECT_EQ(written[53], 38);
+    EXPECT_EQ(written[54], 26); // 2.7 s in 0.102 s counts
+    EXPECT_EQ(written[56], 49) << "an editor shown and not edited stores its count unchanged";
+}
+
+TEST_F(EditorUsabilityTest, TheListsChangeWithTheKeyboard) {
+    auto* lost = page.vghdcmbtxtbxHudComboTextBox1;
+    lost->setFocus();
+    QTest::keyClick(lost, Qt::Key_Down);
+    EXPECT_EQ(lost->currentIndex(), 1);
+    auto* level = page.vghdcmbtxtbxSoftst;
+    level->setFocus();
+    QTest::keyClick(level, Qt::Key_End);
+    EXPECT_EQ(level->currentIndex(), 10);
+    auto written = Applied(TypicalBlockA());
+    EXPECT_EQ(written[37] & 0x60, 0x40); // keep position
+    EXPECT_EQ(written[7], 255);          // level 11
+    EXPECT_EQ(written[37] & 0x10, 0);
+}
+
+TEST_F(EditorUsabilityTest, TheFamilyCEditorsWorkWithMouseAndKeyboard) {
+    form.cxpgcntrl1->setCurrentWidget(form.cxtbsht4);
+    ShowC(FilledBlock<FamilyCBlockSize>(100));
+    ExpectReachable(pageC.rztr3, SliderHandle(pageC.rztr3));
+    ExpectReachable(pageC.rztr2, SliderHandle(pageC.rztr2));
+    ExpectReachable(pageC.ck1, Indicator(pageC.ck1));
+    pageC.rztr2->setFocus();
+    QTest::keyClick(pageC.rztr2, Qt::Key_Right);
+    EXPECT_EQ(pageC.lbl12->text(), "ProPTL: 10.1 s");
+    QTest::mouseClick(pageC.ck1, Qt::LeftButton, {}, Indicator(pageC.ck1));
+    EXPECT_TRUE(pageC.ck1->isChecked()); // byte 37 = 0x64: shown off
+    EXPECT_EQ(AppliedC(FilledBlock<FamilyCBlockSize>(100))[37], 0x64 | 0x02 | 0x01);
+}
+
+} // namespace
+} // namespace servo::params::test
