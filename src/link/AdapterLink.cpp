@@ -21,11 +21,20 @@ void AdapterLink::jv1Arrival(const HidDeviceInfo& device) {
         } else {
             AdapterRemoved();
             tmr1_.SetEnabled(false);
+            ReportOpenError();
         }
     }
     char line[64];
     std::snprintf(line, sizeof line, "VenderID=0x%.4X ProductID=0x%.4X ", device.vendorId, device.productId);
     platform_.Debug(line);
+}
+
+void AdapterLink::ReportOpenError() {
+    const std::string& reason = controller_.LastOpenError();
+    if (reason.empty() || !state_.OpenErrorsReported.insert(reason).second)
+        return;
+    view_.LogMessage("Adapter found but it cannot be opened (" + reason +
+                     "). On Linux install the udev rule (see README) and plug the adapter in again.");
 }
 
 void AdapterLink::jv1DeviceUnplug() {
@@ -101,7 +110,9 @@ void AdapterLink::SetStatusLed(int colour) {
         SendLedCommand(LedRed);
 }
 
-void AdapterLink::SendRedLedUnchecked() { SendLedCommand(LedRed); }
+void AdapterLink::SendRedLedUnchecked() {
+    SendLedCommand(LedRed);
+}
 
 void AdapterLink::SendLedCommand(std::uint8_t colourLetter) {
     std::array<std::uint8_t, LedPayloadLength> payload{};

@@ -36,6 +36,9 @@ public:
     void SendRedLedUnchecked();
 
 private:
+    // Tells the user, once per reason, that an adapter is present but the system refused to
+    // open it (on Linux usually missing access rights to its hidraw node).
+    void ReportOpenError();
     void SendLedCommand(std::uint8_t colourLetter);
 
     LinkState& state_;

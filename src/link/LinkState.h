@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace servo::link {
@@ -18,6 +19,9 @@ struct LinkState {
     bool AdapterReady = false;                // prepared: mode byte reads 1
     bool AdapterAnnounced = false;            // "Adapter plug-in!" logged, no failed preparation since
     std::string AdapterVendorName;            // HID vendor string while ready
+    // The reasons already logged for an adapter that was found but could not be opened, so
+    // that each is told only once per run.
+    std::set<std::string> OpenErrorsReported;
 
     // Servo (presence poll).
     bool ServoPresent = false;

@@ -15,6 +15,11 @@ protected:
     LinkRig rig;
 };
 
+std::string OpenHint(const std::string& reason) {
+    return "Adapter found but it cannot be opened (" + reason +
+           "). On Linux install the udev rule (see README) and plug the adapter in again.";
+}
+
 TEST_F(AdapterLinkTest, AReadyAdapterIsAnnouncedOnAnEmptiedLogAndStartsThePoll) {
     rig.adapter.productName = "Servo Link V1.2";
     rig.adapter.vendorName = "ACME STM32";
@@ -85,7 +90,8 @@ TEST_P(AdapterNotPreparedTest, IsTakenButStaysSilentAndUnusable) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdapterNotPreparedTest,
     ::testing::Values(SilentCase{"ModeStaysZero", 0, false, 1, {}}, SilentCase{"ModeTwo", 2, true, 0, {}},
-                      SilentCase{"FirstReadFails", 1, true, 0, sim::FaultRule{sim::FaultKind::ReadFails, ReadAdapterState}},
+                      SilentCase{"FirstReadFails", 1, true, 0,
+                                 sim::FaultRule{sim::FaultKind::ReadFails, ReadAdapterState}},
                       SilentCase{"SecondReadFails", 0, true, 1,
                                  sim::FaultRule{sim::FaultKind::NoAnswer, ReadAdapterState, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -97,7 +103,8 @@ TEST_F(AdapterLinkTest, UnplugLogsRemovalOnceRestoresLabelsAndKeepsTheFamily) {
     rig.UnplugAdapter();
     rig.watcher.Poll();
 
-    EXPECT_THAT(rig.view.log, ElementsAre("Info:Servo Programmer 1.2", "Adapter plug-in!", "Adapter remove!"));
+    EXPECT_THAT(rig.view.log,
+                ElementsAre("Info:Servo Programmer 1.2", "Adapter plug-in!", "Adapter remove!"));
     EXPECT_EQ(rig.view.identityResets, 1);
     EXPECT_EQ(rig.view.connection.back(), false);
     EXPECT_FALSE(rig.state.AdapterDevice);
@@ -164,8 +171,43 @@ TEST_F(AdapterLinkTest, AnAdapterThatCannotBeOpenedIsHandledAsARemoval) {
     EXPECT_FALSE(rig.tmr1.Enabled());
     EXPECT_EQ(rig.view.connection.back(), false);
     EXPECT_EQ(rig.watcher.LastOpenError(), "Permission denied");
-    // AdapterAnnounced is still set from the earlier adapter, so the removal is logged again.
-    EXPECT_THAT(rig.view.log, ElementsAre("Adapter remove!"));
+    // AdapterAnnounced is still set from the earlier adapter, so the removal is logged again,
+    // followed by the reason the adapter could not be taken.
+    EXPECT_THAT(rig.view.log, ElementsAre("Adapter remove!", OpenHint("Permission denied")));
+}
+
+TEST_F(AdapterLinkTest, AnAdapterThatCannotBeOpenedIsToldOncePerReason) {
+    rig.adapter.openError = "Permission denied";
+    rig.PlugAdapter();
+    EXPECT_THAT(rig.view.log, ElementsAre(OpenHint("Permission denied")))
+        << "nothing announced, no removal line";
+
+    // Plugging it in again without fixing anything adds nothing.
+    rig.UnplugAdapter();
+    rig.PlugAdapter();
+    EXPECT_THAT(rig.view.log, ElementsAre(OpenHint("Permission denied")));
+
+    // A new reason is told.
+    rig.UnplugAdapter();
+    rig.adapter.openError = "Device or resource busy";
+    rig.PlugAdapter();
+    EXPECT_THAT(rig.view.log,
+                ElementsAre(OpenHint("Permission denied"), OpenHint("Device or resource busy")));
+
+    // Once it can be opened it is announced as usual, on an emptied log.
+    rig.UnplugAdapter();
+    rig.adapter.openError.clear();
+    rig.PlugAdapter();
+    EXPECT_TRUE(rig.state.AdapterReady);
+    EXPECT_THAT(rig.view.log, ElementsAre("Info:Servo Programmer 1.2", "Adapter plug-in!"));
+}
+
+TEST_F(AdapterLinkTest, AnArrivalWithNothingToTakeAddsNoOpenHint) {
+    // The adapter's ids arrive but no such device is in the enumeration: nothing failed to open.
+    rig.adapterLink.jv1Arrival({"gone", link::AdapterVendorId, link::AdapterProductId});
+    EXPECT_FALSE(rig.state.AdapterDevice);
+    EXPECT_TRUE(rig.watcher.LastOpenError().empty());
+    EXPECT_TRUE(rig.view.log.empty());
 }
 
 struct LedCase {
@@ -199,7 +241,8 @@ TEST_P(StatusLedTest, IsSentOnlyToSTM32AdaptersAndOnlyForGreenOrRed) {
 
 INSTANTIATE_TEST_SUITE_P(Vendors, StatusLedTest,
                          ::testing::Values(LedCase{"STM32", 1, 'g'}, LedCase{"my STM32 link", 0, 'r'},
-                                           LedCase{"STM32", 2, std::nullopt}, LedCase{"stm32", 1, std::nullopt},
+                                           LedCase{"STM32", 2, std::nullopt},
+                                           LedCase{"stm32", 1, std::nullopt},
                                            LedCase{"Generic", 0, std::nullopt}));
 
 TEST_F(AdapterLinkTest, TheUncheckedRedLedIgnoresTheVendorName) {

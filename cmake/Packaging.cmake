@@ -1,0 +1,60 @@
+# Installation layout and the Debian package.
+#
+#   cmake --install build               the tool, the demo, the desktop entry, the icon, the udev rule
+#   cd build && cpack -G DEB            servo-programmer_<version>_<arch>.deb
+#
+# Included from the top CMakeLists.txt after the executables are defined.
+
+include(GNUInstallDirs)
+
+set(SERVO_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+# The udev rule goes where udev reads the rules of installed packages. Relative paths are under
+# the install prefix, so only a /usr prefix (the package) puts it where udev looks; an install
+# into /usr/local can pass -DSERVO_UDEV_RULES_DIR=/etc/udev/rules.d instead.
+set(SERVO_UDEV_RULES_DIR "lib/udev/rules.d" CACHE STRING "Where the adapter's udev rule is installed")
+set(SERVO_PACKAGE_MAINTAINER "Servo Programmer developers <servo-programmer@example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+install(TARGETS servo-programmer servo-programmer-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(UNIX AND NOT APPLE)
+    install(FILES ${SERVO_PACKAGING_DIR}/servo-programmer.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${SERVO_PACKAGING_DIR}/servo-programmer.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    install(FILES ${SERVO_PACKAGING_DIR}/70-servo-programmer.rules DESTINATION ${SERVO_UDEV_RULES_DIR})
+endif()
+
+# CPack: a Debian package whose dependencies dpkg-shlibdeps works out from the binaries.
+set(CPACK_PACKAGE_NAME "servo-programmer")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Servo Programmer developers")
+set(CPACK_PACKAGE_CONTACT ${SERVO_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
+# The long description, in lines short enough for package managers to show unwrapped.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "A desktop tool that programs digital RC servos through their USB HID\n"
+    "programming adapter: it recognises the servo and its family, shows its\n"
+    "identity, reads, edits and writes its parameters, restores its defaults,\n"
+    "saves and opens parameter files, imports service dumps and updates the\n"
+    "servo's firmware.\n"
+    "\n"
+    "The package also contains servo-programmer-demo, the same window with a\n"
+    "simulated adapter, and a udev rule that gives the user logged in at the\n"
+    "machine access to the adapter.")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR "DEB")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SERVO_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${SERVO_PACKAGING_DIR}/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
