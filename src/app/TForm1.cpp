@@ -273,9 +273,33 @@ void TForm1::SelectPage(link::ParamPage page) {
     cxpgcntrl1->setCurrentWidget(page == link::ParamPage::FamilyC ? static_cast<QWidget*>(cxtbsht4) : cxtbsht1);
 }
 
-void TForm1::ShowBlock(ServoFamily, std::span<const std::uint8_t>) {}
+void TForm1::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) {
+    const std::optional<params::BlockTransfer> transfer = params::BlockTransferFor(family);
+    if (!transfer || block.size() < transfer->blockSize)
+        return;
+    switch (family) {
+    case ServoFamily::FamilyA: editors->ShowBlockFamilyA(block.first<params::FamilyABlockSize>()); break;
+    case ServoFamily::FamilyB: editors->ShowBlockFamilyB(block.first<params::FamilyBBlockSize>()); break;
+    case ServoFamily::FamilyC: editors->ShowBlockFamilyC(block.first<params::FamilyCBlockSize>()); break;
+    case ServoFamily::FamilyD: editors->ShowBlockFamilyD(block.first<params::FamilyDBlockSize>()); break;
+    case ServoFamily::FamilyE:
+    case ServoFamily::FamilyNone: break;
+    }
+}
 
-void TForm1::ApplyEditors(ServoFamily, std::span<std::uint8_t>) {}
+void TForm1::ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) {
+    const std::optional<params::BlockTransfer> transfer = params::BlockTransferFor(family);
+    if (!transfer || block.size() < transfer->blockSize)
+        return;
+    switch (family) {
+    case ServoFamily::FamilyA: editors->ApplyEditorsFamilyA(block.first<params::FamilyABlockSize>()); break;
+    case ServoFamily::FamilyB: editors->ApplyEditorsFamilyB(block.first<params::FamilyBBlockSize>()); break;
+    case ServoFamily::FamilyC: editors->ApplyEditorsFamilyC(block.first<params::FamilyCBlockSize>()); break;
+    case ServoFamily::FamilyD: editors->ApplyEditorsFamilyD(block.first<params::FamilyDBlockSize>()); break;
+    case ServoFamily::FamilyE:
+    case ServoFamily::FamilyNone: break;
+    }
+}
 
 void TForm1::SetDefaultEnabled(bool enabled) { vgcrnrbtnCornerButton9->setEnabled(enabled); }
 

@@ -5,9 +5,13 @@
 
 #include "app/ProgramWindows.h"
 #include "sim/SimDevice.h"
+#include "sim/SimServo.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QCoreApplication>
+
+#include <chrono>
+#include <memory>
 
 namespace servo::testing {
 
@@ -26,6 +30,26 @@ struct AppRig {
         adapter.Unplug();
         form.jv1->Watcher().Poll();
     }
+
+    // Puts a servo of the family into the adapter (replacing the one there).
+    sim::SimServo& PlugServo(ServoFamily family) {
+        if (servo)
+            adapter.RemovePeer(servo.get());
+        servo = std::make_unique<sim::SimServo>(family);
+        adapter.AddPeer(servo.get());
+        return *servo;
+    }
+
+    // One poll tick, 150 ms after the previous one.
+    void Tick() {
+        form.state.link.LastTickTime = platform.Now() - std::chrono::milliseconds(150);
+        form.poll->tmr1Timer();
+    }
+
+    // Lets the one-shot restart of the poll run out, as 300 ms after Read or Write.
+    void RestartPoll() { form.poll->tmr2Timer(); }
+
+    std::unique_ptr<sim::SimServo> servo;
 
     QStringList VisibleLog() const { return Lines(form.vghdmHudMemo1->toPlainText()); }
     QStringList HiddenLog() const { return Lines(form.cxm1->toPlainText()); }
