@@ -3,6 +3,8 @@
 // write, a full disk. Each ends with a clear message, never waits for good, and never destroys
 // an existing file, for Open, Save, the service dump import and the firmware file.
 
+#include "files/ServiceDump.h"
+#include "firmware/FirmwareFile.h"
 #include "reliability/FaultBench.h"
 #include "support/ServiceDumps.h"
 
@@ -122,14 +124,14 @@ const std::string HighLevel = "High Level Write Mode!";
 
 const Reader Open{"Open", 1ull << 30, [](Bench& b) { b.State().CurrentFamily = ServoFamily::FamilyA; },
                   [](Bench& b) { b.Open(); }};
-const Reader Dump{"ServiceDump", 1025,
+const Reader Dump{"ServiceDump", files::ServiceDumpMaxFileSize + 1,
                   [](Bench& b) {
                       b.PlugAdapter();
                       b.Identify();
                       b.Platform().shift = true;
                   },
                   [](Bench& b) { b.Write(); }};
-const Reader Firmware{"Firmware", 16 * 1024 * 1024 + 1,
+const Reader Firmware{"Firmware", firmware::MaxFirmwareFileSize + 1,
                       [](Bench& b) {
                           b.PlugAdapter();
                           b.Identify();
