@@ -15,7 +15,6 @@
 
 #include <QCommandLineParser>
 #include <QTimer>
-
 #include <cstdio>
 #include <memory>
 
@@ -39,7 +38,8 @@ int main(int argc, char** argv) {
     const QStringList letters = {"NONE", "A", "B", "C", "D", "E"};
     const int index = letters.indexOf(chosen);
     if (index < 0) {
-        fprintf(stderr, "Unknown family '%s': use A, B, C, D, E or none.\n", qPrintable(options.value(family)));
+        fprintf(stderr, "Unknown family '%s': use A, B, C, D, E or none.\n",
+                qPrintable(options.value(family)));
         return 2;
     }
     std::unique_ptr<servo::sim::SimServo> servo;

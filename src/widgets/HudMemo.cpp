@@ -17,6 +17,8 @@ void HudMemo::AppendLine(const QString& line) {
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-int HudMemo::LineCount() const { return toPlainText().isEmpty() ? 0 : document()->blockCount(); }
+int HudMemo::LineCount() const {
+    return toPlainText().isEmpty() ? 0 : document()->blockCount();
+}
 
 } // namespace servo::widgets

@@ -160,8 +160,10 @@ TEST_F(EndToEndTest, SavedParametersComeBackOnOpenPerFamily) {
         QAbstractSlider* control;
         int value;
     };
-    for (Case c : {Case{ServoFamily::FamilyA, page.vgtrckbrDamping, 420}, Case{ServoFamily::FamilyB, page.vgtrckbrTrackBar2, 77},
-                   Case{ServoFamily::FamilyC, form.cxtbsht4->rztr3, 99}, Case{ServoFamily::FamilyD, page.vgtrckbrAngle, 150}}) {
+    for (Case c : {Case{ServoFamily::FamilyA, page.vgtrckbrDamping, 420},
+                   Case{ServoFamily::FamilyB, page.vgtrckbrTrackBar2, 77},
+                   Case{ServoFamily::FamilyC, form.cxtbsht4->rztr3, 99},
+                   Case{ServoFamily::FamilyD, page.vgtrckbrAngle, 150}}) {
         SCOPED_TRACE(FamilyName(c.family));
         Identify(c.family);
         rig.RestartPoll();
@@ -216,13 +218,14 @@ TEST_F(EndToEndTest, AFirmwareUpdateRunsFromTheUpfButton) {
     rig.adapter.AddPeer(&boot);
     std::string text = "@0102SVA100  \r\n$0001\r\n:0400100001020304E2\r\n:00000001FF\r\n";
     cipher::TXAes aes(rig.platform);
-    std::vector<std::uint8_t> file =
-        aes.EncryptBufferToFileFormat(std::vector<std::uint8_t>(text.begin(), text.end()), cipher::FirmwareKey());
+    std::vector<std::uint8_t> file = aes.EncryptBufferToFileFormat(
+        std::vector<std::uint8_t>(text.begin(), text.end()), cipher::FirmwareKey());
     rig.platform.openAnswers.push_back(dir.Write("fw.sfw", file));
 
     form.vgcrnrbtnCornerButton5->click();
     EXPECT_EQ(LastLine(), "Success Update!");
-    EXPECT_THAT(rig.VisibleLog(), ElementsAre("75%", "Success Update!")) << "the visible log keeps the latest progress";
+    EXPECT_THAT(rig.VisibleLog(), ElementsAre("75%", "Success Update!"))
+        << "the visible log keeps the latest progress";
     EXPECT_TRUE(rig.HiddenLog().contains("Update....Don't Remove device!"));
     EXPECT_TRUE(rig.HiddenLog().contains("0%"));
     EXPECT_EQ(boot.flash[0x10], 1);

@@ -44,16 +44,81 @@ TEST_F(WindowShellTest, TheCommandBarIsOneRowInOrderEachButtonOnePixelApart) {
 }
 
 TEST_F(WindowShellTest, EveryNamedControlExistsWithItsStartingState) {
-    for (const char* name :
-         {"cxpgcntrl2", "cxtbsht5", "img1", "vgscn1", "rzpnl1", "cxpgcntrl1", "cxtbsht1", "cxtbsht4", "img2", "imgConn",
-          "imgNoConn", "cxm1", "vghdmHudMemo1", "img4", "vgscn3", "vgscn4", "lbl1", "lbl2", "lbl3", "lbl4", "lbl5",
-          "lbl6", "lbl7", "lbl8", "lbl9", "lbl10", "lbl11", "cxlbl1", "edtL1Time", "edtL2Time", "edtL3Time",
-          "edtL1PWM", "edtL2PWM", "edtL3PWM", "vgchckbxCheckBox5", "ckOLpro", "vgchckbxCheckBox2", "vgckNB", "vgckUR",
-          "vgckSSR", "vghdcmbtxtbxHudComboTextBox1", "vgchckbxCheckBox1", "vglblLabel1", "vghdcmbtxtbxSoftst", "ckInv",
-          "ckNB", "ckSSR", "ckSoftStart", "cbbLostPPM", "rztrPPM", "rztrAngle", "rztrNeutral", "rztrDamping", "rztrPWM",
-          "rztrSensi", "cxgrpbx2", "cxlblServoName", "cxlblManuf", "cxlblFirm", "img9", "lbl13", "rztr3", "lbl12",
-          "rztr2", "ck1", "cxgrpbx4", "cxlbl5", "cxlbl6", "cxlbl7", "cxlbl4", "tmr1", "tmr2", "jv1", "dlgOpen1",
-          "dlgSave1"}) {
+    for (const char* name : {"cxpgcntrl2",
+                             "cxtbsht5",
+                             "img1",
+                             "vgscn1",
+                             "rzpnl1",
+                             "cxpgcntrl1",
+                             "cxtbsht1",
+                             "cxtbsht4",
+                             "img2",
+                             "imgConn",
+                             "imgNoConn",
+                             "cxm1",
+                             "vghdmHudMemo1",
+                             "img4",
+                             "vgscn3",
+                             "vgscn4",
+                             "lbl1",
+                             "lbl2",
+                             "lbl3",
+                             "lbl4",
+                             "lbl5",
+                             "lbl6",
+                             "lbl7",
+                             "lbl8",
+                             "lbl9",
+                             "lbl10",
+                             "lbl11",
+                             "cxlbl1",
+                             "edtL1Time",
+                             "edtL2Time",
+                             "edtL3Time",
+                             "edtL1PWM",
+                             "edtL2PWM",
+                             "edtL3PWM",
+                             "vgchckbxCheckBox5",
+                             "ckOLpro",
+                             "vgchckbxCheckBox2",
+                             "vgckNB",
+                             "vgckUR",
+                             "vgckSSR",
+                             "vghdcmbtxtbxHudComboTextBox1",
+                             "vgchckbxCheckBox1",
+                             "vglblLabel1",
+                             "vghdcmbtxtbxSoftst",
+                             "ckInv",
+                             "ckNB",
+                             "ckSSR",
+                             "ckSoftStart",
+                             "cbbLostPPM",
+                             "rztrPPM",
+                             "rztrAngle",
+                             "rztrNeutral",
+                             "rztrDamping",
+                             "rztrPWM",
+                             "rztrSensi",
+                             "cxgrpbx2",
+                             "cxlblServoName",
+                             "cxlblManuf",
+                             "cxlblFirm",
+                             "img9",
+                             "lbl13",
+                             "rztr3",
+                             "lbl12",
+                             "rztr2",
+                             "ck1",
+                             "cxgrpbx4",
+                             "cxlbl5",
+                             "cxlbl6",
+                             "cxlbl7",
+                             "cxlbl4",
+                             "tmr1",
+                             "tmr2",
+                             "jv1",
+                             "dlgOpen1",
+                             "dlgSave1"}) {
         EXPECT_NE(form.findChild<QObject*>(name), nullptr) << name;
     }
     auto& page = *form.cxtbsht1;
@@ -100,8 +165,9 @@ TEST_F(WindowShellTest, CaptionsAndIdentityLabelsShowTheirStartingTexts) {
 }
 
 TEST_F(WindowShellTest, TheDialogsCarryTheirFilterLists) {
-    EXPECT_EQ(form.dlgOpen1->Filter(),
-              "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc");
+    EXPECT_EQ(
+        form.dlgOpen1->Filter(),
+        "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc");
     EXPECT_EQ(form.dlgSave1->Filter(), "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc");
     EXPECT_EQ(form.dlgOpen1->NameFilters(),
               (QStringList{"Servo config file(*.svo) (*.svo)", "Servo firewire file(*.sfw) (*.sfw)",
@@ -116,9 +182,9 @@ TEST_F(WindowShellTest, NothingShowsATabStripOrAHiddenControl) {
     form.cxpgcntrl1->setCurrentWidget(form.cxtbsht1);
     EXPECT_FALSE(form.cxpgcntrl1->TabStripVisible());
     auto& page = *form.cxtbsht1;
-    for (QWidget* hidden : std::initializer_list<QWidget*>{page.rztrAngle, page.rztrPPM, page.ckInv, page.ckNB,
-                                                           page.ckSSR, page.ckOLpro, page.ckSoftStart, page.cbbLostPPM,
-                                                           page.lbl1, page.lbl7, page.cxlbl1, form.cxm1})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             page.rztrAngle, page.rztrPPM, page.ckInv, page.ckNB, page.ckSSR, page.ckOLpro, page.ckSoftStart,
+             page.cbbLostPPM, page.lbl1, page.lbl7, page.cxlbl1, form.cxm1})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     page.rztrPPM->setValue(2); // a caption handler runs; the bar stays hidden
     EXPECT_FALSE(page.rztrPPM->isVisible());
@@ -172,13 +238,14 @@ TEST_F(WindowShellTest, EitherBannerDragsTheWindowWithAnyButton) {
         widgets::Picture* banner;
         Qt::MouseButton button;
     };
-    for (Case c : {Case{form.img1, Qt::LeftButton}, Case{form.img2, Qt::RightButton}, Case{form.img1, Qt::MiddleButton}}) {
+    for (Case c : {Case{form.img1, Qt::LeftButton}, Case{form.img2, Qt::RightButton},
+                   Case{form.img1, Qt::MiddleButton}}) {
         QPoint before = form.pos();
         Press(c.banner, c.button, {400, 10});
         MoveHeld(c.banner, c.button, {430, 50});
         EXPECT_EQ(form.pos(), before + QPoint(30, 40)) << c.banner->objectName().toStdString();
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(430, 50), c.banner->mapToGlobal(QPointF(430, 50)),
-                            c.button, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(430, 50),
+                            c.banner->mapToGlobal(QPointF(430, 50)), c.button, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(c.banner, &release);
     }
     form.hide();

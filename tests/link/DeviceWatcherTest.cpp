@@ -1,8 +1,7 @@
 #include "link/DeviceWatcher.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
-
+#include <gtest/gtest.h>
 #include <map>
 
 namespace servo::link {
