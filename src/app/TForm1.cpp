@@ -3,6 +3,7 @@
 #include "widgets/Artwork.h"
 #include "widgets/Theme.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 namespace servo::app {
@@ -18,10 +19,6 @@ constexpr int ButtonHeight = 34;
 constexpr int ConnectionIconSide = 32;
 constexpr int ConnectionIconLeft = 16;
 
-QString StyleColour(const QColor& colour) {
-    return colour.name(QColor::HexRgb);
-}
-
 QPushButton* MakeCornerButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -36,7 +33,10 @@ TForm1::TForm1(link::HidEnumerator& enumerator, Platform& platform_, params::ui:
       xs1(platform_), transport(state.link, platform_) {
     setObjectName("Form1");
     setWindowTitle("Form1");
-    setWindowIcon(widgets::artwork::AppIcon());
+    // The application's icon where the program has set one (SetUpApplication), rather than a
+    // second drawing of it.
+    setWindowIcon(QApplication::windowIcon().isNull() ? widgets::artwork::AppIcon()
+                                                      : QApplication::windowIcon());
     resize(WindowWidth, WindowHeight);
 
     BuildBanner();
@@ -165,11 +165,11 @@ void TForm1::WireEvents() {
 }
 
 void TForm1::FormCreate() {
-    // 1. Colours of the parameter panel and the hidden log.
-    rzpnl1->setStyleSheet(
-        QString("QFrame#rzpnl1 { background: %1; }").arg(StyleColour(widgets::theme::Panel)));
+    // 1. Colours of the parameter panel and the hidden log: the theme's style sheet gives
+    // rzpnl1 the panel colour and both log memos the log colour (widgets::theme). A style
+    // sheet of the panel's own would re-style every control under it, which took a seventh of
+    // the start-up.
     rzpnl1->setAutoFillBackground(true);
-    cxm1->setStyleSheet(QString("background: %1;").arg(StyleColour(widgets::theme::LogBack)));
 
     // 2. Pages change only when the program selects them.
     cxpgcntrl1->HideTabStrip();
@@ -183,16 +183,13 @@ void TForm1::FormCreate() {
     editors->rztrSensiChange();
     editors->rztrNeutralChange();
 
-    // 4. Caption colour and one look for the level editors.
-    const QString captionColour = QString("color: %1;").arg(StyleColour(widgets::theme::Text));
-    cxtbsht1->cxlbl1->setStyleSheet(captionColour);
+    // 4. Caption colour (from the theme's style sheet, which gives it to cxlbl1 and the
+    // controls below), its font, and one look for the level editors.
     for (QWidget* w : std::initializer_list<QWidget*>{
              cxtbsht1->lbl2, cxtbsht1->lbl11, cxtbsht1->lbl6, cxtbsht1->lbl3, cxtbsht1->lbl4, cxtbsht1->lbl5,
              cxtbsht1->lbl8, cxtbsht1->lbl9, cxtbsht1->lbl10, cxtbsht1->lbl7, cxtbsht1->ckOLpro,
-             cxtbsht1->ckSoftStart, cxtbsht1->ckInv, cxtbsht1->ckNB, cxtbsht1->ckSSR}) {
+             cxtbsht1->ckSoftStart, cxtbsht1->ckInv, cxtbsht1->ckNB, cxtbsht1->ckSSR})
         w->setFont(cxtbsht1->cxlbl1->font());
-        w->setStyleSheet(captionColour);
-    }
     for (QWidget* w :
          std::initializer_list<QWidget*>{cxtbsht1->edtL2Time, cxtbsht1->edtL3Time, cxtbsht1->edtL1PWM,
                                          cxtbsht1->edtL2PWM, cxtbsht1->edtL3PWM})
@@ -349,7 +346,12 @@ void TForm1::AppendVisibleLogLine(std::string_view text) {
 }
 
 void TForm1::RepaintVisibleLog() {
-    vgscn1->repaint();
+    // Repaints, now, the part of the scene where the log's text is; nothing else in the scene
+    // changes while a progress display runs. Repainting all of it (the command bar's styled
+    // buttons, the log's frame and the banner under it) for every line cost more than ten
+    // times as much as everything else a firmware record does.
+    const QWidget* text = vghdmHudMemo1->viewport();
+    vgscn1->repaint(QRect(text->mapTo(vgscn1, QPoint(0, 0)), text->size()));
 }
 
 void TForm1::RepaintHiddenLog() {

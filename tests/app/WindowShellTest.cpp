@@ -1,8 +1,12 @@
 #include "app/SafeApplication.h"
 #include "support/AppRig.h"
+#include "widgets/Theme.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +17,35 @@ class WindowShellTest : public ::testing::Test {
 protected:
     AppRig rig;
     app::TForm1& form = rig.form;
+
+    // Shows the window and lets the window system expose it and the first paint happen.
+    bool ShowExposed() {
+        form.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return form.windowHandle() && form.windowHandle()->isExposed();
+    }
+};
+
+// The text of the visible log each time its text area is painted.
+class LogPaints : public QObject {
+public:
+    explicit LogPaints(widgets::HudMemo& memo) : memo_(memo) { memo.viewport()->installEventFilter(this); }
+    ~LogPaints() override { memo_.viewport()->removeEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted << memo_.toPlainText();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    widgets::HudMemo& memo_;
 };
 
 TEST_F(WindowShellTest, StartsWithTheVersionLineOnlyAndTheWindowInPlace) {
@@ -29,6 +62,71 @@ TEST_F(WindowShellTest, StartsWithTheVersionLineOnlyAndTheWindowInPlace) {
     EXPECT_EQ(form.cxpgcntrl2->currentWidget(), form.cxtbsht5);
     EXPECT_FALSE(form.Form3.isVisible());
     EXPECT_EQ(form.state.link.PollToggle, 0);
+}
+
+TEST_F(WindowShellTest, AProgressLineIsOnScreenWhenItsRepaintReturns) {
+    ASSERT_TRUE(ShowExposed());
+    LogPaints paints(*form.vghdmHudMemo1);
+    // As the log display test and the firmware update do, inside one handler: nothing lets
+    // the event loop run between the lines.
+    for (const char* line : {"41%", "42%"}) {
+        form.ClearVisibleLog();
+        form.AppendVisibleLogLine(line);
+        form.RepaintVisibleLog();
+    }
+    form.ClearVisibleLog();
+    form.AddProgressLine("43%");
+    form.RepaintLogScene();
+    EXPECT_EQ(paints.painted, (QStringList{"41%", "42%", "43%"}));
+    form.hide();
+}
+
+TEST_F(WindowShellTest, TheLogsTextAreaShowsTheLogsBackgroundAndItsTextInsideTheRoundedFrame) {
+    ASSERT_TRUE(ShowExposed());
+    const QWidget* text = form.vghdmHudMemo1->viewport();
+    const QRect area(text->mapTo(&form, QPoint(0, 0)), text->size());
+    const auto otherPixels = [&](const QImage& image) {
+        int others = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                others += QColor(image.pixel(x, y)) != widgets::theme::LogBack ? 1 : 0;
+        return others;
+    };
+    form.ClearVisibleLog();
+    const QImage empty = form.grab().toImage();
+    EXPECT_EQ(otherPixels(empty), 0) << "an empty log is its background, corner to corner";
+    const QPoint frame = form.vghdmHudMemo1->mapTo(&form, QPoint(0, 0));
+    EXPECT_NE(QColor(empty.pixel(frame + QPoint(1, 1))), widgets::theme::LogBack)
+        << "the frame's corner is round";
+    form.AppendVisibleLogLine("42%");
+    EXPECT_GT(otherPixels(form.grab().toImage()), 0) << "the line is drawn over it";
+    form.hide();
+}
+
+TEST_F(WindowShellTest, ThePanelAndTheCaptionsTakeTheirColoursWhateverTheirState) {
+    ASSERT_TRUE(ShowExposed());
+    const auto colour = [](QWidget* w, QPalette::ColorGroup group, QPalette::ColorRole role) {
+        w->ensurePolished();
+        return w->palette().color(group, role);
+    };
+    EXPECT_EQ(colour(form.rzpnl1, QPalette::Active, form.rzpnl1->backgroundRole()), widgets::theme::Panel);
+    EXPECT_EQ(colour(form.cxm1, QPalette::Active, QPalette::Base), widgets::theme::LogBack);
+    auto& page = *form.cxtbsht1;
+    for (QWidget* caption :
+         std::initializer_list<QWidget*>{page.cxlbl1, page.lbl2, page.lbl11, page.lbl6, page.lbl3, page.lbl4,
+                                         page.lbl5, page.lbl8, page.lbl9, page.lbl10, page.lbl7, page.ckOLpro,
+                                         page.ckSoftStart, page.ckInv, page.ckNB, page.ckSSR}) {
+        EXPECT_EQ(colour(caption, QPalette::Active, caption->foregroundRole()), widgets::theme::Text)
+            << caption->objectName().toStdString();
+        EXPECT_EQ(colour(caption, QPalette::Disabled, caption->foregroundRole()), widgets::theme::Text)
+            << caption->objectName().toStdString();
+    }
+    form.hide();
+}
+
+TEST_F(WindowShellTest, TheWindowShowsTheApplicationsIcon) {
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(form.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 TEST_F(WindowShellTest, TheCommandBarIsOneRowInOrderEachButtonOnePixelApart) {
