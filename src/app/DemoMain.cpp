@@ -1,8 +1,11 @@
 // The tool's window with a simulated adapter plugged in, to try it without hardware.
 //
 //   servo-programmer-demo [--family A|B|C|D|E|none] [--no-adapter] [--screenshot FILE [--after MS]]
+//   servo-programmer-demo --make-firmware FILE
 //
-// --family chooses the servo in the simulated adapter (default A; none: no servo).
+// --family chooses the servo in the simulated adapter (default A; none: no servo). The servo's
+// simulated boot loader takes firmware files made with --make-firmware, which writes a small
+// encrypted firmware file and quits.
 // --screenshot renders the main window into a PNG file after MS milliseconds (default 1500)
 // and quits; the README's screenshots are made this way.
 
@@ -10,16 +13,45 @@
 #include "app/QtPlatform.h"
 #include "app/ReportTrace.h"
 #include "app/SafeApplication.h"
+#include "cipher/FileBytes.h"
+#include "cipher/FormatConstants.h"
+#include "cipher/Xaes.h"
+#include "files/AtomicWrite.h"
+#include "sim/DemoFirmware.h"
+#include "sim/SimBootLoader.h"
 #include "sim/SimDevice.h"
 #include "sim/SimServo.h"
 
 #include <QCommandLineParser>
 #include <QTimer>
-
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+// Writes a small encrypted firmware file for the simulated boot loader.
+int MakeFirmwareFile(const std::string& path) {
+    servo::app::QtPlatform platform;
+    servo::cipher::TXAes aes(platform);
+    const std::string text = servo::sim::DemoFirmwareText();
+    const std::vector<std::uint8_t> file = aes.EncryptBufferToFileFormat(
+        std::vector<std::uint8_t>(text.begin(), text.end()), servo::cipher::FirmwareKey());
+    const std::string error = servo::files::WriteFileAtomically(servo::cipher::PathFromUtf8(path), file);
+    if (!error.empty()) {
+        std::fprintf(stderr, "Cannot write %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("Wrote %s\n", path.c_str());
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Needs no window, so it runs before the application object exists.
+    if (argc == 3 && std::string(argv[1]) == "--make-firmware")
+        return MakeFirmwareFile(argv[2]);
+
     servo::app::SafeApplication app(argc, argv);
     servo::app::SetUpApplication(app);
 
@@ -33,13 +65,16 @@ int main(int argc, char** argv) {
     options.addOptions({noAdapter, family, screenshot, after});
     options.process(app);
 
+    servo::app::QtPlatform platform;
+
     servo::sim::SimAdapter adapter;
     servo::sim::SimEnumerator enumerator(adapter);
     const QString chosen = options.value(family).toUpper();
     const QStringList letters = {"NONE", "A", "B", "C", "D", "E"};
     const int index = letters.indexOf(chosen);
     if (index < 0) {
-        fprintf(stderr, "Unknown family '%s': use A, B, C, D, E or none.\n", qPrintable(options.value(family)));
+        fprintf(stderr, "Unknown family '%s': use A, B, C, D, E or none.\n",
+                qPrintable(options.value(family)));
         return 2;
     }
     std::unique_ptr<servo::sim::SimServo> servo;
@@ -50,10 +85,11 @@ int main(int argc, char** argv) {
         servo = std::make_unique<servo::sim::SimServo>(families[index]);
         adapter.AddPeer(servo.get());
     }
+    servo::sim::SimBootLoader bootLoader;
+    adapter.AddPeer(&bootLoader);
     if (!options.isSet(noAdapter))
         adapter.Plug();
 
-    servo::app::QtPlatform platform;
     servo::app::TracingEnumerator traced(enumerator);
     servo::app::ProgramWindows windows(traced, platform);
     platform.SetDialogs(windows.form1.dlgOpen1, windows.form1.dlgSave1);

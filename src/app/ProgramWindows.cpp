@@ -16,6 +16,7 @@ void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName("Program Software");
     QApplication::setApplicationDisplayName("Program Software");
     QApplication::setApplicationVersion("3.0.0");
+    QGuiApplication::setDesktopFileName("servo-programmer"); // matches the installed desktop entry
     QApplication::setWindowIcon(widgets::artwork::AppIcon());
     widgets::theme::Apply(app);
 }

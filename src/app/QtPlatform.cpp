@@ -18,9 +18,13 @@ void QtPlatform::SleepMs(int ms) {
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-DateTime QtPlatform::Now() { return std::chrono::system_clock::now(); }
+DateTime QtPlatform::Now() {
+    return std::chrono::system_clock::now();
+}
 
-bool QtPlatform::ShiftHeld() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
+bool QtPlatform::ShiftHeld() {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
 
 std::optional<std::string> QtPlatform::Run(widgets::FileDialog* dialog, int filterIndex) {
     if (!dialog)
@@ -32,9 +36,13 @@ std::optional<std::string> QtPlatform::Run(widgets::FileDialog* dialog, int filt
     return QDir::toNativeSeparators(*path).toStdString();
 }
 
-std::optional<std::string> QtPlatform::OpenFileDialog(int filterIndex) { return Run(open_, filterIndex); }
+std::optional<std::string> QtPlatform::OpenFileDialog(int filterIndex) {
+    return Run(open_, filterIndex);
+}
 
-std::optional<std::string> QtPlatform::SaveFileDialog(int filterIndex) { return Run(save_, filterIndex); }
+std::optional<std::string> QtPlatform::SaveFileDialog(int filterIndex) {
+    return Run(save_, filterIndex);
+}
 
 void QtPlatform::MessageBox(std::string_view text, std::string_view caption) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(caption.data(), static_cast<int>(caption.size())),
@@ -46,12 +54,16 @@ void QtPlatform::ShowError(std::string_view text) {
     QMessageBox::critical(nullptr, "Error", QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
 
-std::uint32_t QtPlatform::Random() { return static_cast<std::uint32_t>(random_() & 0x7FFFFFFF); }
+std::uint32_t QtPlatform::Random() {
+    return static_cast<std::uint32_t>(random_() & 0x7FFFFFFF);
+}
 
 void QtPlatform::Debug(std::string_view text) {
     qCDebug(servoDebug).noquote() << QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-std::string QtPlatform::TempDir() { return QDir::tempPath().toStdString(); }
+std::string QtPlatform::TempDir() {
+    return QDir::tempPath().toStdString();
+}
 
 } // namespace servo::app

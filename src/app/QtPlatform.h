@@ -6,7 +6,6 @@
 #include "platform/Platform.h"
 
 #include <QLoggingCategory>
-
 #include <random>
 
 Q_DECLARE_LOGGING_CATEGORY(servoDebug)

@@ -14,7 +14,10 @@ public:
 
     bool WriteFile(const link::Report& report) override {
         bool ok = inner_->WriteFile(report);
-        qCDebug(servoReports).noquote() << TraceLine("out", report) << (ok ? "" : "(write failed)");
+        QString line = TraceLine("out", report);
+        if (!ok)
+            line += " (write failed)";
+        qCDebug(servoReports).noquote() << line;
         return ok;
     }
     bool ReadFile(link::Report& report) override {

@@ -1,7 +1,6 @@
 #include "app/SafeApplication.h"
 
 #include <QMessageBox>
-
 #include <exception>
 
 namespace servo::app {

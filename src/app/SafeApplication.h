@@ -4,7 +4,6 @@
 // and the event loop goes on.
 
 #include <QApplication>
-
 #include <functional>
 
 namespace servo::app {

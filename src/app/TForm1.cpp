@@ -3,6 +3,7 @@
 #include "widgets/Artwork.h"
 #include "widgets/Theme.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 namespace servo::app {
@@ -18,8 +19,6 @@ constexpr int ButtonHeight = 34;
 constexpr int ConnectionIconSide = 32;
 constexpr int ConnectionIconLeft = 16;
 
-QString StyleColour(const QColor& colour) { return colour.name(QColor::HexRgb); }
-
 QPushButton* MakeCornerButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -30,11 +29,14 @@ QPushButton* MakeCornerButton(QWidget* parent, const QString& name, const QStrin
 } // namespace
 
 TForm1::TForm1(link::HidEnumerator& enumerator, Platform& platform_, params::ui::TForm3& form3)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Form3(form3), platform(platform_), xs1(platform_),
-      transport(state.link, platform_) {
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Form3(form3), platform(platform_),
+      xs1(platform_), transport(state.link, platform_) {
     setObjectName("Form1");
     setWindowTitle("Form1");
-    setWindowIcon(widgets::artwork::AppIcon());
+    // The application's icon where the program has set one (SetUpApplication), rather than a
+    // second drawing of it.
+    setWindowIcon(QApplication::windowIcon().isNull() ? widgets::artwork::AppIcon()
+                                                      : QApplication::windowIcon());
     resize(WindowWidth, WindowHeight);
 
     BuildBanner();
@@ -45,7 +47,9 @@ TForm1::TForm1(link::HidEnumerator& enumerator, Platform& platform_, params::ui:
     FormCreate();
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+    FormDestroy();
+}
 
 void TForm1::BuildBanner() {
     cxpgcntrl2 = new widgets::PageControl("cxpgcntrl2", this);
@@ -73,7 +77,8 @@ void TForm1::BuildBanner() {
     for (QPushButton* button : CommandButtons())
         button->resize(ButtonWidth, ButtonHeight);
     vgcrnrbtnCornerButton1->setToolTip("Identify the servo and read its parameters");
-    vgcrnrbtnCornerButton2->setToolTip("Write the parameters shown to the servo (Shift: from a service dump)");
+    vgcrnrbtnCornerButton2->setToolTip(
+        "Write the parameters shown to the servo (Shift: from a service dump)");
     vgcrnrbtnCornerButton3->setToolTip("Open a parameter file");
     vgcrnrbtnCornerButton4->setToolTip("Save the parameters shown to a file");
     vgcrnrbtnCornerButton5->setToolTip("Update the servo's firmware");
@@ -125,18 +130,21 @@ void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
     dlgOpen1 = new widgets::FileDialog("dlgOpen1", widgets::FileDialog::Kind::Open, OpenDialogFilter, this);
     dlgSave1 = new widgets::FileDialog("dlgSave1", widgets::FileDialog::Kind::Save, SaveDialogFilter, this);
 
-    adapterLink = std::make_unique<link::AdapterLink>(state.link, transport, jv1->Watcher(), *this, platform, *tmr1);
+    adapterLink =
+        std::make_unique<link::AdapterLink>(state.link, transport, jv1->Watcher(), *this, platform, *tmr1);
     jv1->Watcher().SetListener(adapterLink.get());
     poll = std::make_unique<link::PresencePoll>(state.link, transport, *this, platform, *tmr1, *tmr2);
     editors = std::make_unique<params::ui::ParameterEditors>(
-        params::ui::EditorControls{*cxtbsht1, *cxtbsht4, Form3, *vgcrnrbtnCornerButton5, *vgcrnrbtnCornerButton9},
+        params::ui::EditorControls{*cxtbsht1, *cxtbsht4, Form3, *vgcrnrbtnCornerButton5,
+                                   *vgcrnrbtnCornerButton9},
         state.link, platform);
     commands = std::make_unique<params::ServoCommands>(params::CommandContext{
         state.link, state.ParamBlock, transport, *adapterLink, *poll, *this, platform, *tmr1, *tmr2, xs1});
     parameterFiles =
         std::make_unique<files::ParameterFiles>(state.link, state.ParamBlock, *adapterLink, *this, platform);
-    update = std::make_unique<firmware::FirmwareUpdate>(state.link, transport, *adapterLink, *this, *this, xs1, platform,
-                                                        *tmr1, [this] { commands->imgReadClick(); });
+    update =
+        std::make_unique<firmware::FirmwareUpdate>(state.link, transport, *adapterLink, *this, *this, xs1,
+                                                   platform, *tmr1, [this] { commands->imgReadClick(); });
 }
 
 void TForm1::WireEvents() {
@@ -149,17 +157,19 @@ void TForm1::WireEvents() {
     connect(vgcrnrbtnCornerButton3, &QPushButton::clicked, this, [this] { parameterFiles->imgOpenClick(); });
     connect(vgcrnrbtnCornerButton4, &QPushButton::clicked, this, [this] { parameterFiles->imgSaveClick(); });
     connect(vgcrnrbtnCornerButton5, &QPushButton::clicked, this, [this] { update->imgUPFClick(); });
-    connect(vgcrnrbtnCornerButton9, &QPushButton::clicked, this, [this] { commands->vgcrnrbtnCornerButton9Click(); });
+    connect(vgcrnrbtnCornerButton9, &QPushButton::clicked, this,
+            [this] { commands->vgcrnrbtnCornerButton9Click(); });
     connect(vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);
     connect(tmr1, &QTimer::timeout, this, [this] { poll->tmr1Timer(); });
     connect(tmr2, &QTimer::timeout, this, [this] { poll->tmr2Timer(); });
 }
 
 void TForm1::FormCreate() {
-    // 1. Colours of the parameter panel and the hidden log.
-    rzpnl1->setStyleSheet(QString("QFrame#rzpnl1 { background: %1; }").arg(StyleColour(widgets::theme::Panel)));
+    // 1. Colours of the parameter panel and the hidden log: the theme's style sheet gives
+    // rzpnl1 the panel colour and both log memos the log colour (widgets::theme). A style
+    // sheet of the panel's own would re-style every control under it, which took a seventh of
+    // the start-up.
     rzpnl1->setAutoFillBackground(true);
-    cxm1->setStyleSheet(QString("background: %1;").arg(StyleColour(widgets::theme::LogBack)));
 
     // 2. Pages change only when the program selects them.
     cxpgcntrl1->HideTabStrip();
@@ -173,19 +183,16 @@ void TForm1::FormCreate() {
     editors->rztrSensiChange();
     editors->rztrNeutralChange();
 
-    // 4. Caption colour and one look for the level editors.
-    const QString captionColour = QString("color: %1;").arg(StyleColour(widgets::theme::Text));
-    cxtbsht1->cxlbl1->setStyleSheet(captionColour);
-    for (QWidget* w : std::initializer_list<QWidget*>{cxtbsht1->lbl2, cxtbsht1->lbl11, cxtbsht1->lbl6, cxtbsht1->lbl3,
-                                                      cxtbsht1->lbl4, cxtbsht1->lbl5, cxtbsht1->lbl8, cxtbsht1->lbl9,
-                                                      cxtbsht1->lbl10, cxtbsht1->lbl7, cxtbsht1->ckOLpro,
-                                                      cxtbsht1->ckSoftStart, cxtbsht1->ckInv, cxtbsht1->ckNB,
-                                                      cxtbsht1->ckSSR}) {
+    // 4. Caption colour (from the theme's style sheet, which gives it to cxlbl1 and the
+    // controls below), its font, and one look for the level editors.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cxtbsht1->lbl2, cxtbsht1->lbl11, cxtbsht1->lbl6, cxtbsht1->lbl3, cxtbsht1->lbl4, cxtbsht1->lbl5,
+             cxtbsht1->lbl8, cxtbsht1->lbl9, cxtbsht1->lbl10, cxtbsht1->lbl7, cxtbsht1->ckOLpro,
+             cxtbsht1->ckSoftStart, cxtbsht1->ckInv, cxtbsht1->ckNB, cxtbsht1->ckSSR})
         w->setFont(cxtbsht1->cxlbl1->font());
-        w->setStyleSheet(captionColour);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{cxtbsht1->edtL2Time, cxtbsht1->edtL3Time, cxtbsht1->edtL1PWM,
-                                                      cxtbsht1->edtL2PWM, cxtbsht1->edtL3PWM})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cxtbsht1->edtL2Time, cxtbsht1->edtL3Time, cxtbsht1->edtL1PWM,
+                                         cxtbsht1->edtL2PWM, cxtbsht1->edtL3PWM})
         w->setStyleSheet(cxtbsht1->edtL1Time->styleSheet());
     cxtbsht1->cxlblManuf->setFont(cxtbsht1->cxlblServoName->font());
     cxtbsht1->cxlblFirm->setFont(cxtbsht1->cxlblServoName->font());
@@ -254,7 +261,9 @@ void TForm1::ResetIdentityLabels() {
 }
 
 namespace {
-QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
 } // namespace
 
 void TForm1::SetServoNameLabel(link::IdentityBox box, std::string_view text) {
@@ -270,7 +279,8 @@ void TForm1::SetFirmwareLabel(link::IdentityBox box, std::string_view text) {
 }
 
 void TForm1::SelectPage(link::ParamPage page) {
-    cxpgcntrl1->setCurrentWidget(page == link::ParamPage::FamilyC ? static_cast<QWidget*>(cxtbsht4) : cxtbsht1);
+    cxpgcntrl1->setCurrentWidget(page == link::ParamPage::FamilyC ? static_cast<QWidget*>(cxtbsht4)
+                                                                  : cxtbsht1);
 }
 
 void TForm1::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) {
@@ -278,12 +288,21 @@ void TForm1::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) 
     if (!transfer || block.size() < transfer->blockSize)
         return;
     switch (family) {
-    case ServoFamily::FamilyA: editors->ShowBlockFamilyA(block.first<params::FamilyABlockSize>()); break;
-    case ServoFamily::FamilyB: editors->ShowBlockFamilyB(block.first<params::FamilyBBlockSize>()); break;
-    case ServoFamily::FamilyC: editors->ShowBlockFamilyC(block.first<params::FamilyCBlockSize>()); break;
-    case ServoFamily::FamilyD: editors->ShowBlockFamilyD(block.first<params::FamilyDBlockSize>()); break;
+    case ServoFamily::FamilyA:
+        editors->ShowBlockFamilyA(block.first<params::FamilyABlockSize>());
+        break;
+    case ServoFamily::FamilyB:
+        editors->ShowBlockFamilyB(block.first<params::FamilyBBlockSize>());
+        break;
+    case ServoFamily::FamilyC:
+        editors->ShowBlockFamilyC(block.first<params::FamilyCBlockSize>());
+        break;
+    case ServoFamily::FamilyD:
+        editors->ShowBlockFamilyD(block.first<params::FamilyDBlockSize>());
+        break;
     case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone: break;
+    case ServoFamily::FamilyNone:
+        break;
     }
 }
 
@@ -292,28 +311,52 @@ void TForm1::ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) {
     if (!transfer || block.size() < transfer->blockSize)
         return;
     switch (family) {
-    case ServoFamily::FamilyA: editors->ApplyEditorsFamilyA(block.first<params::FamilyABlockSize>()); break;
-    case ServoFamily::FamilyB: editors->ApplyEditorsFamilyB(block.first<params::FamilyBBlockSize>()); break;
-    case ServoFamily::FamilyC: editors->ApplyEditorsFamilyC(block.first<params::FamilyCBlockSize>()); break;
-    case ServoFamily::FamilyD: editors->ApplyEditorsFamilyD(block.first<params::FamilyDBlockSize>()); break;
+    case ServoFamily::FamilyA:
+        editors->ApplyEditorsFamilyA(block.first<params::FamilyABlockSize>());
+        break;
+    case ServoFamily::FamilyB:
+        editors->ApplyEditorsFamilyB(block.first<params::FamilyBBlockSize>());
+        break;
+    case ServoFamily::FamilyC:
+        editors->ApplyEditorsFamilyC(block.first<params::FamilyCBlockSize>());
+        break;
+    case ServoFamily::FamilyD:
+        editors->ApplyEditorsFamilyD(block.first<params::FamilyDBlockSize>());
+        break;
     case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone: break;
+    case ServoFamily::FamilyNone:
+        break;
     }
 }
 
-void TForm1::SetDefaultEnabled(bool enabled) { vgcrnrbtnCornerButton9->setEnabled(enabled); }
+void TForm1::SetDefaultEnabled(bool enabled) {
+    vgcrnrbtnCornerButton9->setEnabled(enabled);
+}
 
-std::string TForm1::VisibleLogText() { return vghdmHudMemo1->toPlainText().toStdString(); }
+std::string TForm1::VisibleLogText() {
+    return vghdmHudMemo1->toPlainText().toStdString();
+}
 
-void TForm1::ClearVisibleLog() { vghdmHudMemo1->clear(); }
+void TForm1::ClearVisibleLog() {
+    vghdmHudMemo1->clear();
+}
 
 void TForm1::AppendVisibleLogLine(std::string_view text) {
     vghdmHudMemo1->AppendLine(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
 
-void TForm1::RepaintVisibleLog() { vgscn1->repaint(); }
+void TForm1::RepaintVisibleLog() {
+    // Repaints, now, the part of the scene where the log's text is; nothing else in the scene
+    // changes while a progress display runs. Repainting all of it (the command bar's styled
+    // buttons, the log's frame and the banner under it) for every line cost more than ten
+    // times as much as everything else a firmware record does.
+    const QWidget* text = vghdmHudMemo1->viewport();
+    vgscn1->repaint(QRect(text->mapTo(vgscn1, QPoint(0, 0)), text->size()));
+}
 
-void TForm1::RepaintHiddenLog() { cxm1->repaint(); }
+void TForm1::RepaintHiddenLog() {
+    cxm1->repaint();
+}
 
 void TForm1::ShowPowerDialog() {
     Form3.move(x() + 50, y() + 50);
@@ -325,7 +368,9 @@ void TForm1::img1MouseDown(widgets::Picture* sender, Qt::MouseButton) {
     sender->StartWindowDrag();
 }
 
-void TForm1::imgExitClick() { close(); }
+void TForm1::imgExitClick() {
+    close();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     FormDestroy();

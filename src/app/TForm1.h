@@ -14,10 +14,10 @@
 #include "link/LinkView.h"
 #include "link/PresencePoll.h"
 #include "link/Transport.h"
+#include "params/ServoCommands.h"
 #include "params/ui/FamilyCPage.h"
 #include "params/ui/MainParamPage.h"
 #include "params/ui/ParameterEditors.h"
-#include "params/ServoCommands.h"
 #include "params/ui/TForm3.h"
 #include "platform/Platform.h"
 #include "widgets/FileDialog.h"
@@ -29,7 +29,6 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QWidget>
-
 #include <memory>
 
 namespace servo::app {
@@ -37,7 +36,8 @@ namespace servo::app {
 inline constexpr const char* ProgramVersion = "V3.0.0";
 inline constexpr const char* OpenDialogFilter =
     "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc";
-inline constexpr const char* SaveDialogFilter = "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc";
+inline constexpr const char* SaveDialogFilter =
+    "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc";
 
 class TForm1 : public QWidget, public link::LinkView, public firmware::UpdateView {
     Q_OBJECT
@@ -114,8 +114,9 @@ public:
 
     // The command bar, left to right.
     std::array<QPushButton*, 7> CommandButtons() const {
-        return {vgcrnrbtnCornerButton1, vgcrnrbtnCornerButton2, vgcrnrbtnCornerButton3, vgcrnrbtnCornerButton4,
-                vgcrnrbtnCornerButton5, vgcrnrbtnCornerButton9, vgcrnrbtnCornerButton6};
+        return {vgcrnrbtnCornerButton1, vgcrnrbtnCornerButton2, vgcrnrbtnCornerButton3,
+                vgcrnrbtnCornerButton4, vgcrnrbtnCornerButton5, vgcrnrbtnCornerButton9,
+                vgcrnrbtnCornerButton6};
     }
 
     // Subsystems.

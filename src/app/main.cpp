@@ -7,7 +7,6 @@
 #include "link/HidapiBackend.h"
 
 #include <QMessageBox>
-
 #include <exception>
 
 int main(int argc, char** argv) {

@@ -38,12 +38,15 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::span<c
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return "It is not a regular file.";
 
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::minstd_rand random(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::minstd_rand random(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::path temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temporary = folder / ("." + target.filename().string() + "." + std::to_string(random() % 1000000) + ".tmp");
+        temporary =
+            folder / ("." + target.filename().string() + "." + std::to_string(random() % 1000000) + ".tmp");
         errno = 0;
         file = CreateExclusive(temporary);
         if (!file && errno != EEXIST)

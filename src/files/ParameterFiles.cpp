@@ -53,11 +53,18 @@ void ParameterFiles::imgOpenClick() {
 
     switch (family) {
     case ServoFamily::FamilyA:
-    case ServoFamily::FamilyC: view_.ShowBlock(family, paramBlock_); break;
-    case ServoFamily::FamilyB: view_.ShowBlock(family, paramBlock_.first(FamilyBBlockSize)); break;
-    case ServoFamily::FamilyD: view_.ShowBlock(family, paramBlock_.first(FamilyDParameterFileSize)); break;
+    case ServoFamily::FamilyC:
+        view_.ShowBlock(family, paramBlock_);
+        break;
+    case ServoFamily::FamilyB:
+        view_.ShowBlock(family, paramBlock_.first(FamilyBBlockSize));
+        break;
+    case ServoFamily::FamilyD:
+        view_.ShowBlock(family, paramBlock_.first(FamilyDParameterFileSize));
+        break;
     case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone: break;
+    case ServoFamily::FamilyNone:
+        break;
     }
 }
 
@@ -86,7 +93,8 @@ void ParameterFiles::imgSaveClick() {
         bytes.assign(paramBlock_.begin(), paramBlock_.end());
         break;
     case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone: break; // the file stays empty
+    case ServoFamily::FamilyNone:
+        break; // the file stays empty
     }
     std::string error = WriteFileAtomically(cipher::PathFromUtf8(*path), bytes);
     if (!error.empty())

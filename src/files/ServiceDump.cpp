@@ -11,11 +11,14 @@ namespace servo::files {
 
 namespace {
 
-std::string LineText(std::size_t index) { return "service dump line " + std::to_string(index + 1); }
+std::string LineText(std::size_t index) {
+    return "service dump line " + std::to_string(index + 1);
+}
 
 } // namespace
 
-DumpParse ParseServiceDump(std::span<const std::uint8_t> plain, std::string_view servoName, std::size_t capacity) {
+DumpParse ParseServiceDump(std::span<const std::uint8_t> plain, std::string_view servoName,
+                           std::size_t capacity) {
     DumpParse parse;
     const auto end = std::find(plain.begin(), plain.end(), std::uint8_t{0});
     const std::string text(plain.begin(), end);
@@ -57,20 +60,22 @@ DumpParse ParseServiceDump(std::span<const std::uint8_t> plain, std::string_view
     for (long long i = 0; i < count; ++i) {
         const std::size_t index = 4 + static_cast<std::size_t>(i);
         if (index >= lines.size())
-            return malformed("The " + LineText(index) + " is missing: the dump declares " + std::to_string(count) +
-                             " bytes but carries only " + std::to_string(lines.size() - 4) + ".");
+            return malformed("The " + LineText(index) + " is missing: the dump declares " +
+                             std::to_string(count) + " bytes but carries only " +
+                             std::to_string(lines.size() - 4) + ".");
         unsigned long value = 0;
         if (lines[index] == "00")
             value = 0;
         else if (!ParseHex(lines[index], value))
-            return malformed("'" + lines[index] + "' on " + LineText(index) + " is not a hexadecimal number.");
+            return malformed("'" + lines[index] + "' on " + LineText(index) +
+                             " is not a hexadecimal number.");
         parse.bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
     }
     return parse;
 }
 
-ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_view servoName, Platform& platform,
-                               link::LinkView& view, const cipher::TXAes& aes) {
+ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_view servoName,
+                               Platform& platform, link::LinkView& view, const cipher::TXAes& aes) {
     std::optional<std::string> path = platform.OpenFileDialog(ServiceDumpFilterIndex);
     if (!path)
         return ImportResult::Refused;
@@ -96,8 +101,12 @@ ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_
         return ImportResult::Imported;
     case DumpParse::Kind::WrongMarker:
     case DumpParse::Kind::WrongHeader:
-    case DumpParse::Kind::BadCount: view.LogMessage(parse.message); return ImportResult::Refused;
-    case DumpParse::Kind::Malformed: platform.ShowError(parse.message); return ImportResult::Aborted;
+    case DumpParse::Kind::BadCount:
+        view.LogMessage(parse.message);
+        return ImportResult::Refused;
+    case DumpParse::Kind::Malformed:
+        platform.ShowError(parse.message);
+        return ImportResult::Aborted;
     }
     return ImportResult::Refused;
 }

@@ -28,18 +28,19 @@ enum class ImportResult {
 // What parsing the decrypted text found.
 struct DumpParse {
     enum class Kind { Ok, WrongMarker, WrongHeader, BadCount, Malformed } kind = Kind::Ok;
-    std::string message;               // log line (refusals) or error text (Malformed)
-    std::vector<std::uint8_t> bytes;   // the N bytes, when Ok
+    std::string message;             // log line (refusals) or error text (Malformed)
+    std::vector<std::uint8_t> bytes; // the N bytes, when Ok
 };
 
 // Checks and parses the decrypted text (up to its first zero byte) against the attached
 // servo's name. At most `capacity` bytes may be carried.
-DumpParse ParseServiceDump(std::span<const std::uint8_t> plain, std::string_view servoName, std::size_t capacity);
+DumpParse ParseServiceDump(std::span<const std::uint8_t> plain, std::string_view servoName,
+                           std::size_t capacity);
 
 // The whole import: the open dialog on the dump filter, the size limit, decryption with the
 // service dump key, the checks with their log lines, and the store into destination. Nothing
 // is stored unless every line of the dump is good.
-ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_view servoName, Platform& platform,
-                               link::LinkView& view, const cipher::TXAes& aes);
+ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_view servoName,
+                               Platform& platform, link::LinkView& view, const cipher::TXAes& aes);
 
 } // namespace servo::files

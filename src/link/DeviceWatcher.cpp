@@ -43,11 +43,15 @@ void DeviceWatcher::Poll() {
                            [&path](const HidDeviceInfo& d) { return d.path == path; });
     };
 
+    // A device that an operation found gone but that is still listed is forgotten after this
+    // pass: if it really is still there, the next pass reports it as arrived again.
+    std::string forget;
     if (!takenPath_.empty()) {
         std::shared_ptr<Taken> taken = taken_.lock();
         if (!taken) {
             takenPath_.clear(); // released by its holder
         } else if (taken->lost || !isPresent(takenPath_)) {
+            forget = takenPath_;
             takenPath_.clear();
             taken_.reset();
             if (listener_)
@@ -63,6 +67,7 @@ void DeviceWatcher::Poll() {
             arrived.push_back(device);
     }
     known_ = std::move(present);
+    std::erase_if(known_, [&forget](const HidDeviceInfo& d) { return d.path == forget; });
     for (const HidDeviceInfo& device : arrived) {
         if (listener_)
             listener_->jv1Arrival(device);

@@ -1,8 +1,7 @@
 #include "link/HidapiBackend.h"
 
-#include <hidapi.h>
-
 #include <array>
+#include <hidapi.h>
 #include <memory>
 
 namespace servo::link {
@@ -111,8 +110,9 @@ HidapiEnumerator::HidapiEnumerator() {
 }
 
 HidapiEnumerator::~HidapiEnumerator() {
-    if (initialised_)
-        hid_exit();
+    // At the end of the run there is nobody left to tell if hidapi fails to clean up.
+    if (initialised_ && hid_exit() != 0)
+        return;
 }
 
 std::vector<HidDeviceInfo> HidapiEnumerator::Enumerate() {

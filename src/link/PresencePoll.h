@@ -17,8 +17,8 @@ namespace servo::link {
 
 inline constexpr int PollIntervalMs = 150;
 inline constexpr int FamilyBPollIntervalMs = 1200;
-inline constexpr int PollGateMs = 50;           // ticks whose millisecond part is below this are dropped
-inline constexpr int IdentityPauseMs = 70;      // before the identity of FamilyA, B, C
+inline constexpr int PollGateMs = 50;      // ticks whose millisecond part is below this are dropped
+inline constexpr int IdentityPauseMs = 70; // before the identity of FamilyA, B, C
 inline constexpr int FamilyDIdentityPauseMs = 25;
 
 class PresencePoll {

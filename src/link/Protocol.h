@@ -37,7 +37,7 @@ inline constexpr std::size_t ReplyPayloadByte = 5;
 inline constexpr std::size_t MaxReplyPayload = 59;
 
 // Pacing and patience.
-inline constexpr int ChunkPauseMs = 25;   // before every memory chunk
+inline constexpr int ChunkPauseMs = 25;    // before every memory chunk
 inline constexpr int ReadTimeoutMs = 1000; // a reply that has not come by then counts as a failed read
 
 // Command codes.

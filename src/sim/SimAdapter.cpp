@@ -6,9 +6,13 @@ namespace servo::sim {
 
 using namespace servo::link;
 
-SimAdapter::SimAdapter() { stateBlock[0] = 1; }
+SimAdapter::SimAdapter() {
+    stateBlock[0] = 1;
+}
 
-void SimAdapter::RemovePeer(SimPeer* peer) { std::erase(peers_, peer); }
+void SimAdapter::RemovePeer(SimPeer* peer) {
+    std::erase(peers_, peer);
+}
 
 void SimAdapter::Plug() {
     if (plugged_)
@@ -76,11 +80,18 @@ bool SimAdapter::OnRead(unsigned attachment, Report& report) {
         faultsFired.push_back(kind);
         switch (kind) {
         case FaultKind::ReadFails:
-        case FaultKind::NoAnswer: return false;
-        case FaultKind::UnplugBeforeReply: Unplug(); return false;
-        case FaultKind::Refused: break; // answered with accepted flag 0 above
-        case FaultKind::ErrorFlag: pendingReply_[ReplyErrorByte] = 1; break;
-        case FaultKind::WriteFails: break;
+        case FaultKind::NoAnswer:
+            return false;
+        case FaultKind::UnplugBeforeReply:
+            Unplug();
+            return false;
+        case FaultKind::Refused:
+            break; // answered with accepted flag 0 above
+        case FaultKind::ErrorFlag:
+            pendingReply_[ReplyErrorByte] = 1;
+            break;
+        case FaultKind::WriteFails:
+            break;
         }
     }
     if (beforeReply)
@@ -110,7 +121,8 @@ bool SimAdapter::AnswerOwn(const Report& request, Report& reply) {
     switch (request[1]) {
     case Cmd::ReadAdapterState: {
         std::size_t length = std::min<std::size_t>(request[ChunkLengthByte], MaxReplyPayload);
-        std::size_t offset = static_cast<std::size_t>(request[AddressHighByte] << 8 | request[AddressLowByte]);
+        std::size_t offset =
+            static_cast<std::size_t>(request[AddressHighByte] << 8 | request[AddressLowByte]);
         for (std::size_t i = 0; i < length; ++i)
             reply[ReplyPayloadByte + i] = offset + i < stateBlock.size() ? stateBlock[offset + i] : 0;
         return true;
@@ -127,7 +139,8 @@ bool SimAdapter::AnswerOwn(const Report& request, Report& reply) {
         if (std::equal(ResetPattern.begin(), ResetPattern.end(), request.begin() + ShortPayloadByte))
             ++resetCommands;
         return false; // the servo or its boot loader may want to know as well
-    default: return false;
+    default:
+        return false;
     }
 }
 

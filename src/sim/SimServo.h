@@ -43,8 +43,8 @@ public:
         std::uint16_t address;
         std::vector<std::uint8_t> bytes;
     };
-    std::vector<Write> writes;  // every memory write accepted, chunk by chunk
-    int rejectedFrames = 0;     // FamilyD write frames with a wrong lead byte or sum
+    std::vector<Write> writes; // every memory write accepted, chunk by chunk
+    int rejectedFrames = 0;    // FamilyD write frames with a wrong lead byte or sum
     int defaultsRestored = 0;
 
     // Identity helpers for tests and the demo.
@@ -56,7 +56,8 @@ public:
 private:
     bool AnswerStatus(const link::Report& request, link::Report& reply) const;
     bool Read(std::uint16_t address, std::size_t length, link::Report& reply) const;
-    bool WriteMemory(std::uint16_t address, const std::uint8_t* data, std::size_t length, link::Report& reply);
+    bool WriteMemory(std::uint16_t address, const std::uint8_t* data, std::size_t length,
+                     link::Report& reply);
 
     ServoFamily family_;
 };

@@ -71,8 +71,8 @@ QPixmap TopBanner(QSize size) {
     glow.setColorAt(0, QColor(theme::Accent.red(), theme::Accent.green(), theme::Accent.blue(), 60));
     glow.setColorAt(1, QColor(0, 0, 0, 0));
     p.fillRect(pixmap.rect(), glow);
-    DrawServo(p, QRectF(28, size.height() * 0.22, size.height() * 0.78, size.height() * 0.42), QColor(0x4A, 0x4A, 0x50),
-              theme::Accent);
+    DrawServo(p, QRectF(28, size.height() * 0.22, size.height() * 0.78, size.height() * 0.42),
+              QColor(0x4A, 0x4A, 0x50), theme::Accent);
     p.setPen(theme::Text);
     QFont title("Sans", 15, QFont::Bold);
     title.setLetterSpacing(QFont::PercentageSpacing, 108);
@@ -80,7 +80,8 @@ QPixmap TopBanner(QSize size) {
     p.drawText(QRectF(20, size.height() * 0.70, 210, 26), Qt::AlignLeft | Qt::AlignVCenter, "SERVO");
     p.setPen(theme::Accent);
     p.setFont(QFont("Sans", 10, QFont::DemiBold));
-    p.drawText(QRectF(20, size.height() * 0.70 + 24, 210, 20), Qt::AlignLeft | Qt::AlignVCenter, "PROGRAMMER");
+    p.drawText(QRectF(20, size.height() * 0.70 + 24, 210, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               "PROGRAMMER");
     p.setPen(QPen(theme::Accent, 2));
     p.drawLine(0, size.height() - 1, size.width(), size.height() - 1);
     return pixmap;
@@ -148,8 +149,12 @@ QPixmap PlugIcon(int side, bool connected) {
 
 } // namespace
 
-QPixmap ConnectedIcon(int side) { return PlugIcon(side, true); }
-QPixmap NotConnectedIcon(int side) { return PlugIcon(side, false); }
+QPixmap ConnectedIcon(int side) {
+    return PlugIcon(side, true);
+}
+QPixmap NotConnectedIcon(int side) {
+    return PlugIcon(side, false);
+}
 
 QIcon AppIcon() {
     QIcon icon;

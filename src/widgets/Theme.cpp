@@ -23,6 +23,8 @@ QPushButton:disabled { color: #66615E; border-color: #3A3634; background: #22222
 
 QPlainTextEdit {
     background: #252527; color: #D6D6D6; border: 1px solid #3C3C40; border-radius: 6px;
+    /* Keeps the text area, which paints its own background (HudMemo), clear of the corners. */
+    padding: 2px;
     selection-background-color: #E8922E; selection-color: #141414;
     font-family: "DejaVu Sans Mono", "Consolas", "Menlo", monospace; font-size: 9pt;
 }
@@ -70,6 +72,11 @@ QGroupBox {
 }
 QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }
 QTabWidget::pane { border: none; }
+
+/* The main window's parameter panel and the captions that its FormCreate colours. */
+QFrame#rzpnl1 { background: #231815; }
+#cxlbl1, #lbl2, #lbl11, #lbl6, #lbl3, #lbl4, #lbl5, #lbl8, #lbl9, #lbl10, #lbl7,
+#ckOLpro, #ckSoftStart, #ckInv, #ckNB, #ckSSR { color: #C3C3C3; }
 QMessageBox { background: #26262A; }
 )");
 }

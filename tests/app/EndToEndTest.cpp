@@ -2,6 +2,7 @@
 // window, from plugging a servo in to writing it, saving, opening and updating it.
 
 #include "cipher/FormatConstants.h"
+#include "sim/DemoFirmware.h"
 #include "sim/SimBootLoader.h"
 #include "support/AppRig.h"
 #include "support/TempDir.h"
@@ -159,8 +160,10 @@ TEST_F(EndToEndTest, SavedParametersComeBackOnOpenPerFamily) {
         QAbstractSlider* control;
         int value;
     };
-    for (Case c : {Case{ServoFamily::FamilyA, page.vgtrckbrDamping, 420}, Case{ServoFamily::FamilyB, page.vgtrckbrTrackBar2, 77},
-                   Case{ServoFamily::FamilyC, form.cxtbsht4->rztr3, 99}, Case{ServoFamily::FamilyD, page.vgtrckbrAngle, 150}}) {
+    for (Case c : {Case{ServoFamily::FamilyA, page.vgtrckbrDamping, 420},
+                   Case{ServoFamily::FamilyB, page.vgtrckbrTrackBar2, 77},
+                   Case{ServoFamily::FamilyC, form.cxtbsht4->rztr3, 99},
+                   Case{ServoFamily::FamilyD, page.vgtrckbrAngle, 150}}) {
         SCOPED_TRACE(FamilyName(c.family));
         Identify(c.family);
         rig.RestartPoll();
@@ -213,19 +216,21 @@ TEST_F(EndToEndTest, AFirmwareUpdateRunsFromTheUpfButton) {
     Identify(ServoFamily::FamilyA);
     sim::SimBootLoader boot;
     rig.adapter.AddPeer(&boot);
-    std::string text = "@0102SVA100  \r\n$0001\r\n:0400100001020304E2\r\n:00000001FF\r\n";
+    const std::string text = sim::DemoFirmwareText(64); // what the demo's --make-firmware writes
     cipher::TXAes aes(rig.platform);
-    std::vector<std::uint8_t> file =
-        aes.EncryptBufferToFileFormat(std::vector<std::uint8_t>(text.begin(), text.end()), cipher::FirmwareKey());
+    std::vector<std::uint8_t> file = aes.EncryptBufferToFileFormat(
+        std::vector<std::uint8_t>(text.begin(), text.end()), cipher::FirmwareKey());
     rig.platform.openAnswers.push_back(dir.Write("fw.sfw", file));
 
     form.vgcrnrbtnCornerButton5->click();
     EXPECT_EQ(LastLine(), "Success Update!");
-    EXPECT_THAT(rig.VisibleLog(), ElementsAre("75%", "Success Update!")) << "the visible log keeps the latest progress";
+    EXPECT_THAT(rig.VisibleLog(), ElementsAre("98%", "Success Update!"))
+        << "the visible log keeps the latest progress";
     EXPECT_TRUE(rig.HiddenLog().contains("Update....Don't Remove device!"));
     EXPECT_TRUE(rig.HiddenLog().contains("0%"));
-    EXPECT_EQ(boot.flash[0x10], 1);
-    EXPECT_EQ(boot.flash[0x13], 4);
+    for (int i = 0; i < 64 * 16; ++i)
+        ASSERT_EQ(boot.flash[0x1000 + i], i & 0xFF) << i;
+    EXPECT_EQ(boot.flash[0x1000 + 64 * 16], 0xFF);
     EXPECT_EQ(form.state.link.CurrentFamily, ServoFamily::FamilyNone);
     EXPECT_TRUE(form.tmr1->isActive());
     rig.adapter.RemovePeer(&boot);

@@ -1,8 +1,12 @@
 #include "app/SafeApplication.h"
 #include "support/AppRig.h"
+#include "widgets/Theme.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +17,35 @@ class WindowShellTest : public ::testing::Test {
 protected:
     AppRig rig;
     app::TForm1& form = rig.form;
+
+    // Shows the window and lets the window system expose it and the first paint happen.
+    bool ShowExposed() {
+        form.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return form.windowHandle() && form.windowHandle()->isExposed();
+    }
+};
+
+// The text of the visible log each time its text area is painted.
+class LogPaints : public QObject {
+public:
+    explicit LogPaints(widgets::HudMemo& memo) : memo_(memo) { memo.viewport()->installEventFilter(this); }
+    ~LogPaints() override { memo_.viewport()->removeEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted << memo_.toPlainText();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    widgets::HudMemo& memo_;
 };
 
 TEST_F(WindowShellTest, StartsWithTheVersionLineOnlyAndTheWindowInPlace) {
@@ -31,6 +64,71 @@ TEST_F(WindowShellTest, StartsWithTheVersionLineOnlyAndTheWindowInPlace) {
     EXPECT_EQ(form.state.link.PollToggle, 0);
 }
 
+TEST_F(WindowShellTest, AProgressLineIsOnScreenWhenItsRepaintReturns) {
+    ASSERT_TRUE(ShowExposed());
+    LogPaints paints(*form.vghdmHudMemo1);
+    // As the log display test and the firmware update do, inside one handler: nothing lets
+    // the event loop run between the lines.
+    for (const char* line : {"41%", "42%"}) {
+        form.ClearVisibleLog();
+        form.AppendVisibleLogLine(line);
+        form.RepaintVisibleLog();
+    }
+    form.ClearVisibleLog();
+    form.AddProgressLine("43%");
+    form.RepaintLogScene();
+    EXPECT_EQ(paints.painted, (QStringList{"41%", "42%", "43%"}));
+    form.hide();
+}
+
+TEST_F(WindowShellTest, TheLogsTextAreaShowsTheLogsBackgroundAndItsTextInsideTheRoundedFrame) {
+    ASSERT_TRUE(ShowExposed());
+    const QWidget* text = form.vghdmHudMemo1->viewport();
+    const QRect area(text->mapTo(&form, QPoint(0, 0)), text->size());
+    const auto otherPixels = [&](const QImage& image) {
+        int others = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                others += QColor(image.pixel(x, y)) != widgets::theme::LogBack ? 1 : 0;
+        return others;
+    };
+    form.ClearVisibleLog();
+    const QImage empty = form.grab().toImage();
+    EXPECT_EQ(otherPixels(empty), 0) << "an empty log is its background, corner to corner";
+    const QPoint frame = form.vghdmHudMemo1->mapTo(&form, QPoint(0, 0));
+    EXPECT_NE(QColor(empty.pixel(frame + QPoint(1, 1))), widgets::theme::LogBack)
+        << "the frame's corner is round";
+    form.AppendVisibleLogLine("42%");
+    EXPECT_GT(otherPixels(form.grab().toImage()), 0) << "the line is drawn over it";
+    form.hide();
+}
+
+TEST_F(WindowShellTest, ThePanelAndTheCaptionsTakeTheirColoursWhateverTheirState) {
+    ASSERT_TRUE(ShowExposed());
+    const auto colour = [](QWidget* w, QPalette::ColorGroup group, QPalette::ColorRole role) {
+        w->ensurePolished();
+        return w->palette().color(group, role);
+    };
+    EXPECT_EQ(colour(form.rzpnl1, QPalette::Active, form.rzpnl1->backgroundRole()), widgets::theme::Panel);
+    EXPECT_EQ(colour(form.cxm1, QPalette::Active, QPalette::Base), widgets::theme::LogBack);
+    auto& page = *form.cxtbsht1;
+    for (QWidget* caption :
+         std::initializer_list<QWidget*>{page.cxlbl1, page.lbl2, page.lbl11, page.lbl6, page.lbl3, page.lbl4,
+                                         page.lbl5, page.lbl8, page.lbl9, page.lbl10, page.lbl7, page.ckOLpro,
+                                         page.ckSoftStart, page.ckInv, page.ckNB, page.ckSSR}) {
+        EXPECT_EQ(colour(caption, QPalette::Active, caption->foregroundRole()), widgets::theme::Text)
+            << caption->objectName().toStdString();
+        EXPECT_EQ(colour(caption, QPalette::Disabled, caption->foregroundRole()), widgets::theme::Text)
+            << caption->objectName().toStdString();
+    }
+    form.hide();
+}
+
+TEST_F(WindowShellTest, TheWindowShowsTheApplicationsIcon) {
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(form.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
 TEST_F(WindowShellTest, TheCommandBarIsOneRowInOrderEachButtonOnePixelApart) {
     const QStringList captions = {"Read", "Write", "Open", "Save", "UPF", "Default", "Exit"};
     auto buttons = form.CommandButtons();
@@ -44,16 +142,81 @@ TEST_F(WindowShellTest, TheCommandBarIsOneRowInOrderEachButtonOnePixelApart) {
 }
 
 TEST_F(WindowShellTest, EveryNamedControlExistsWithItsStartingState) {
-    for (const char* name :
-         {"cxpgcntrl2", "cxtbsht5", "img1", "vgscn1", "rzpnl1", "cxpgcntrl1", "cxtbsht1", "cxtbsht4", "img2", "imgConn",
-          "imgNoConn", "cxm1", "vghdmHudMemo1", "img4", "vgscn3", "vgscn4", "lbl1", "lbl2", "lbl3", "lbl4", "lbl5",
-          "lbl6", "lbl7", "lbl8", "lbl9", "lbl10", "lbl11", "cxlbl1", "edtL1Time", "edtL2Time", "edtL3Time",
-          "edtL1PWM", "edtL2PWM", "edtL3PWM", "vgchckbxCheckBox5", "ckOLpro", "vgchckbxCheckBox2", "vgckNB", "vgckUR",
-          "vgckSSR", "vghdcmbtxtbxHudComboTextBox1", "vgchckbxCheckBox1", "vglblLabel1", "vghdcmbtxtbxSoftst", "ckInv",
-          "ckNB", "ckSSR", "ckSoftStart", "cbbLostPPM", "rztrPPM", "rztrAngle", "rztrNeutral", "rztrDamping", "rztrPWM",
-          "rztrSensi", "cxgrpbx2", "cxlblServoName", "cxlblManuf", "cxlblFirm", "img9", "lbl13", "rztr3", "lbl12",
-          "rztr2", "ck1", "cxgrpbx4", "cxlbl5", "cxlbl6", "cxlbl7", "cxlbl4", "tmr1", "tmr2", "jv1", "dlgOpen1",
-          "dlgSave1"}) {
+    for (const char* name : {"cxpgcntrl2",
+                             "cxtbsht5",
+                             "img1",
+                             "vgscn1",
+                             "rzpnl1",
+                             "cxpgcntrl1",
+                             "cxtbsht1",
+                             "cxtbsht4",
+                             "img2",
+                             "imgConn",
+                             "imgNoConn",
+                             "cxm1",
+                             "vghdmHudMemo1",
+                             "img4",
+                             "vgscn3",
+                             "vgscn4",
+                             "lbl1",
+                             "lbl2",
+                             "lbl3",
+                             "lbl4",
+                             "lbl5",
+                             "lbl6",
+                             "lbl7",
+                             "lbl8",
+                             "lbl9",
+                             "lbl10",
+                             "lbl11",
+                             "cxlbl1",
+                             "edtL1Time",
+                             "edtL2Time",
+                             "edtL3Time",
+                             "edtL1PWM",
+                             "edtL2PWM",
+                             "edtL3PWM",
+                             "vgchckbxCheckBox5",
+                             "ckOLpro",
+                             "vgchckbxCheckBox2",
+                             "vgckNB",
+                             "vgckUR",
+                             "vgckSSR",
+                             "vghdcmbtxtbxHudComboTextBox1",
+                             "vgchckbxCheckBox1",
+                             "vglblLabel1",
+                             "vghdcmbtxtbxSoftst",
+                             "ckInv",
+                             "ckNB",
+                             "ckSSR",
+                             "ckSoftStart",
+                             "cbbLostPPM",
+                             "rztrPPM",
+                             "rztrAngle",
+                             "rztrNeutral",
+                             "rztrDamping",
+                             "rztrPWM",
+                             "rztrSensi",
+                             "cxgrpbx2",
+                             "cxlblServoName",
+                             "cxlblManuf",
+                             "cxlblFirm",
+                             "img9",
+                             "lbl13",
+                             "rztr3",
+                             "lbl12",
+                             "rztr2",
+                             "ck1",
+                             "cxgrpbx4",
+                             "cxlbl5",
+                             "cxlbl6",
+                             "cxlbl7",
+                             "cxlbl4",
+                             "tmr1",
+                             "tmr2",
+                             "jv1",
+                             "dlgOpen1",
+                             "dlgSave1"}) {
         EXPECT_NE(form.findChild<QObject*>(name), nullptr) << name;
     }
     auto& page = *form.cxtbsht1;
@@ -100,8 +263,9 @@ TEST_F(WindowShellTest, CaptionsAndIdentityLabelsShowTheirStartingTexts) {
 }
 
 TEST_F(WindowShellTest, TheDialogsCarryTheirFilterLists) {
-    EXPECT_EQ(form.dlgOpen1->Filter(),
-              "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc");
+    EXPECT_EQ(
+        form.dlgOpen1->Filter(),
+        "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc");
     EXPECT_EQ(form.dlgSave1->Filter(), "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc");
     EXPECT_EQ(form.dlgOpen1->NameFilters(),
               (QStringList{"Servo config file(*.svo) (*.svo)", "Servo firewire file(*.sfw) (*.sfw)",
@@ -116,9 +280,9 @@ TEST_F(WindowShellTest, NothingShowsATabStripOrAHiddenControl) {
     form.cxpgcntrl1->setCurrentWidget(form.cxtbsht1);
     EXPECT_FALSE(form.cxpgcntrl1->TabStripVisible());
     auto& page = *form.cxtbsht1;
-    for (QWidget* hidden : std::initializer_list<QWidget*>{page.rztrAngle, page.rztrPPM, page.ckInv, page.ckNB,
-                                                           page.ckSSR, page.ckOLpro, page.ckSoftStart, page.cbbLostPPM,
-                                                           page.lbl1, page.lbl7, page.cxlbl1, form.cxm1})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             page.rztrAngle, page.rztrPPM, page.ckInv, page.ckNB, page.ckSSR, page.ckOLpro, page.ckSoftStart,
+             page.cbbLostPPM, page.lbl1, page.lbl7, page.cxlbl1, form.cxm1})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     page.rztrPPM->setValue(2); // a caption handler runs; the bar stays hidden
     EXPECT_FALSE(page.rztrPPM->isVisible());
@@ -172,13 +336,14 @@ TEST_F(WindowShellTest, EitherBannerDragsTheWindowWithAnyButton) {
         widgets::Picture* banner;
         Qt::MouseButton button;
     };
-    for (Case c : {Case{form.img1, Qt::LeftButton}, Case{form.img2, Qt::RightButton}, Case{form.img1, Qt::MiddleButton}}) {
+    for (Case c : {Case{form.img1, Qt::LeftButton}, Case{form.img2, Qt::RightButton},
+                   Case{form.img1, Qt::MiddleButton}}) {
         QPoint before = form.pos();
         Press(c.banner, c.button, {400, 10});
         MoveHeld(c.banner, c.button, {430, 50});
         EXPECT_EQ(form.pos(), before + QPoint(30, 40)) << c.banner->objectName().toStdString();
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(430, 50), c.banner->mapToGlobal(QPointF(430, 50)),
-                            c.button, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(430, 50),
+                            c.banner->mapToGlobal(QPointF(430, 50)), c.button, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(c.banner, &release);
     }
     form.hide();

@@ -1,5 +1,6 @@
-#include "files/AtomicWrite.h"
 #include "files/ParameterFiles.h"
+
+#include "files/AtomicWrite.h"
 #include "support/LinkRig.h"
 #include "support/TempDir.h"
 
@@ -65,8 +66,10 @@ TEST_P(WrongSizeTest, AFileOfTheWrongSizeIsRefusedAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WrongSizeTest,
-                         ::testing::Values(WrongSizeCase{ServoFamily::FamilyD, 95}, WrongSizeCase{ServoFamily::FamilyA, 22},
-                                           WrongSizeCase{ServoFamily::FamilyB, 94}, WrongSizeCase{ServoFamily::FamilyC, 96},
+                         ::testing::Values(WrongSizeCase{ServoFamily::FamilyD, 95},
+                                           WrongSizeCase{ServoFamily::FamilyA, 22},
+                                           WrongSizeCase{ServoFamily::FamilyB, 94},
+                                           WrongSizeCase{ServoFamily::FamilyC, 96},
                                            WrongSizeCase{ServoFamily::FamilyNone, 0},
                                            WrongSizeCase{ServoFamily::FamilyA, 1 << 20}));
 
@@ -129,7 +132,8 @@ TEST_F(ParameterFilesTest, SaveWritesTheBlockAfterTheEditorsPerFamily) {
     EXPECT_EQ(b[50], 0x10) << "bytes 43..92 are whatever the block holds";
     EXPECT_EQ(b[93], 0x56);
     EXPECT_EQ(b[94], 0x33);
-    EXPECT_THAT(rig.view.applied, ElementsAre(ServoFamily::FamilyA, ServoFamily::FamilyD, ServoFamily::FamilyB));
+    EXPECT_THAT(rig.view.applied,
+                ElementsAre(ServoFamily::FamilyA, ServoFamily::FamilyD, ServoFamily::FamilyB));
 }
 
 TEST_F(ParameterFilesTest, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) {
@@ -155,7 +159,8 @@ TEST_F(ParameterFilesTest, AFailedSaveShowsTheReasonAndKeepsTheOldFile) {
     EXPECT_EQ(after, old);
     ASSERT_EQ(rig.platform.errors.size(), 1u);
     EXPECT_THAT(rig.platform.errors[0], HasSubstr("Cannot create file"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+        << "no temporary file left";
 
     rig.platform.saveAnswers.push_back(dir.File("no/such/folder/x.svo"));
     files.imgSaveClick();

@@ -1,4 +1,5 @@
 #include "files/ServiceDump.h"
+
 #include "support/RecordingLinkView.h"
 #include "support/ServiceDumps.h"
 #include "support/TempDir.h"
@@ -13,7 +14,8 @@ using files::DumpParse;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-DumpParse Parse(const std::string& text, const std::string& servoName = "SV-A100", std::size_t capacity = 95) {
+DumpParse Parse(const std::string& text, const std::string& servoName = "SV-A100",
+                std::size_t capacity = 95) {
     std::vector<std::uint8_t> plain(text.begin(), text.end());
     plain.resize(512, 0);
     return files::ParseServiceDump(plain, servoName, capacity);
@@ -50,31 +52,61 @@ std::string Lower(std::string s) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseServiceDumpTest,
     ::testing::Values(
-        ParseCase{"Good", Marker + "\r\n1\r\nSV-A100\r\n3\r\n0A\r\nff\r\n00\r\n", DumpParse::Kind::Ok, {0x0A, 0xFF, 0}, ""},
-        ParseCase{"MarkerAndNameInOtherCase", Lower(Marker) + "\n1\nsv-a100\n1\n7\n", DumpParse::Kind::Ok, {7}, ""},
+        ParseCase{"Good",
+                  Marker + "\r\n1\r\nSV-A100\r\n3\r\n0A\r\nff\r\n00\r\n",
+                  DumpParse::Kind::Ok,
+                  {0x0A, 0xFF, 0},
+                  ""},
+        ParseCase{
+            "MarkerAndNameInOtherCase", Lower(Marker) + "\n1\nsv-a100\n1\n7\n", DumpParse::Kind::Ok, {7}, ""},
         ParseCase{"LoneCarriageReturns", Marker + "\r1\rSV-A100\r1\r42", DumpParse::Kind::Ok, {0x42}, ""},
-        ParseCase{"ThreeDigitsKeepTheLow8Bits", Marker + "\n1\nSV-A100\n1\n1AB\n", DumpParse::Kind::Ok, {0xAB}, ""},
+        ParseCase{
+            "ThreeDigitsKeepTheLow8Bits", Marker + "\n1\nSV-A100\n1\n1AB\n", DumpParse::Kind::Ok, {0xAB}, ""},
         ParseCase{"NoBytes", Marker + "\n1\nSV-A100\n0\n", DumpParse::Kind::Ok, {}, ""},
-        ParseCase{"LinesAfterTheBytesIgnored", Marker + "\n1\nSV-A100\n1\n05\nzz\n", DumpParse::Kind::Ok, {5}, ""},
-        ParseCase{"WrongMarker", "OTHER\n1\nSV-A100\n0\n", DumpParse::Kind::WrongMarker, {},
+        ParseCase{
+            "LinesAfterTheBytesIgnored", Marker + "\n1\nSV-A100\n1\n05\nzz\n", DumpParse::Kind::Ok, {5}, ""},
+        ParseCase{"WrongMarker",
+                  "OTHER\n1\nSV-A100\n0\n",
+                  DumpParse::Kind::WrongMarker,
+                  {},
                   "Error 701:Can't Open config file!"},
         ParseCase{"Empty", "", DumpParse::Kind::WrongMarker, {}, "Error 701:Can't Open config file!"},
-        ParseCase{"VersionTwo", Marker + "\n2\nSV-A100\n0\n", DumpParse::Kind::WrongHeader, {},
+        ParseCase{"VersionTwo",
+                  Marker + "\n2\nSV-A100\n0\n",
+                  DumpParse::Kind::WrongHeader,
+                  {},
                   "Error 702:Incorrect config file!"},
-        ParseCase{"AnotherServo", Marker + "\n1\nSV-B200\n0\n", DumpParse::Kind::WrongHeader, {},
+        ParseCase{"AnotherServo",
+                  Marker + "\n1\nSV-B200\n0\n",
+                  DumpParse::Kind::WrongHeader,
+                  {},
                   "Error 702:Incorrect config file!"},
-        ParseCase{"NameNotTrimmed", Marker + "\n1\nSV-A100 \n0\n", DumpParse::Kind::WrongHeader, {}, "Error 702"},
+        ParseCase{
+            "NameNotTrimmed", Marker + "\n1\nSV-A100 \n0\n", DumpParse::Kind::WrongHeader, {}, "Error 702"},
         ParseCase{"CountAboveTheBlock", Marker + "\n1\nSV-A100\n96\n", DumpParse::Kind::BadCount, {}, "96"},
         ParseCase{"NegativeCount", Marker + "\n1\nSV-A100\n-1\n", DumpParse::Kind::BadCount, {}, "-1"},
-        ParseCase{"VersionNotANumber", Marker + "\nx\nSV-A100\n0\n", DumpParse::Kind::Malformed, {},
+        ParseCase{"VersionNotANumber",
+                  Marker + "\nx\nSV-A100\n0\n",
+                  DumpParse::Kind::Malformed,
+                  {},
                   "service dump line 2"},
-        ParseCase{"CountNotANumber", Marker + "\n1\nSV-A100\n1 2\n", DumpParse::Kind::Malformed, {},
+        ParseCase{"CountNotANumber",
+                  Marker + "\n1\nSV-A100\n1 2\n",
+                  DumpParse::Kind::Malformed,
+                  {},
                   "service dump line 4"},
-        ParseCase{"ByteNotHex", Marker + "\n1\nSV-A100\n2\n01\nG1\n", DumpParse::Kind::Malformed, {},
+        ParseCase{"ByteNotHex",
+                  Marker + "\n1\nSV-A100\n2\n01\nG1\n",
+                  DumpParse::Kind::Malformed,
+                  {},
                   "service dump line 6"},
-        ParseCase{"TooFewLines", Marker + "\n1\nSV-A100\n3\n01\n02\n", DumpParse::Kind::Malformed, {},
+        ParseCase{"TooFewLines",
+                  Marker + "\n1\nSV-A100\n3\n01\n02\n",
+                  DumpParse::Kind::Malformed,
+                  {},
                   "service dump line 7 is missing"},
-        ParseCase{"NoNameLine", Marker + "\n1", DumpParse::Kind::Malformed, {}, "service dump line 3 is missing"}),
+        ParseCase{
+            "NoNameLine", Marker + "\n1", DumpParse::Kind::Malformed, {}, "service dump line 3 is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ImportServiceDumpTest : public ::testing::Test {
@@ -137,11 +169,11 @@ TEST_P(ImportRefusalTest, ARefusedDumpIsLoggedAndStoresNothing) {
     EXPECT_TRUE(std::all_of(destination.begin(), destination.end(), [](auto b) { return b == 0xEE; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dumps, ImportRefusalTest,
-                         ::testing::Values(RefusalCase{DumpText("SV-B200", {1}), "Error 702:Incorrect config file!"},
-                                           RefusalCase{DumpText("SV-A100", {1}, "WRONG"), "Error 701"},
-                                           RefusalCase{DumpText("SV-A100", std::vector<std::uint8_t>(96, 1)),
-                                                       "Error 703"}));
+INSTANTIATE_TEST_SUITE_P(
+    Dumps, ImportRefusalTest,
+    ::testing::Values(RefusalCase{DumpText("SV-B200", {1}), "Error 702:Incorrect config file!"},
+                      RefusalCase{DumpText("SV-A100", {1}, "WRONG"), "Error 701"},
+                      RefusalCase{DumpText("SV-A100", std::vector<std::uint8_t>(96, 1)), "Error 703"}));
 
 TEST_F(ImportServiceDumpTest, AParameterFileChosenByMistakeDecryptsToNoise) {
     std::vector<std::uint8_t> raw(95, 0x11);

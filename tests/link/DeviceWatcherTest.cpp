@@ -1,8 +1,7 @@
 #include "link/DeviceWatcher.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
-
+#include <gtest/gtest.h>
 #include <map>
 
 namespace servo::link {
@@ -109,6 +108,13 @@ TEST_F(DeviceWatcherTest, ADeviceFoundGoneByAnOperationIsReportedEvenIfStillList
     EXPECT_FALSE(device->ReadFile(report));
     watcher.Poll();
     EXPECT_EQ(recorder.events.back(), "unplug");
+
+    // Still listed on the next pass: it is offered again, so a device that only failed once
+    // can be taken again without replugging it.
+    enumerator.lost = false;
+    watcher.Poll();
+    EXPECT_EQ(recorder.events.back(), "arrival /dev/hidraw3");
+    EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "unplug"), 1);
 }
 
 TEST_F(DeviceWatcherTest, CheckOutOnlyOpensReportedDevicesAndKeepsTheOpenError) {

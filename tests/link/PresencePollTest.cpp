@@ -1,4 +1,5 @@
 #include "link/PresencePoll.h"
+
 #include "sim/SimServo.h"
 #include "support/LinkRig.h"
 
@@ -8,8 +9,8 @@
 namespace servo::testing {
 namespace {
 
-using link::Cmd::StatusQuery;
 using link::ParamPage;
+using link::Cmd::StatusQuery;
 using ::testing::ElementsAre;
 using namespace std::chrono_literals;
 
@@ -110,12 +111,14 @@ TEST_P(PollIdentifiesTest, AServoPluggedInIsAnnouncedIdentifiedAndShownOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Families, PollIdentifiesTest,
-    ::testing::Values(
-        FamilyCase{ServoFamily::FamilyA, ParamPage::Main, link::IdentityBox::Main, "SV-A100", "2021/3/15", "V0A0123", 95},
-        FamilyCase{ServoFamily::FamilyB, ParamPage::Main, link::IdentityBox::Main, "SV-B200", "2022/6/10", "V020110", 43},
-        FamilyCase{ServoFamily::FamilyC, ParamPage::FamilyC, link::IdentityBox::FamilyC, "SV-C300", "2019/9/1",
-                   "V010105", 95},
-        FamilyCase{ServoFamily::FamilyD, ParamPage::Main, link::IdentityBox::Main, "SV-D400", "2021/3/15", "V0105", 22}),
+    ::testing::Values(FamilyCase{ServoFamily::FamilyA, ParamPage::Main, link::IdentityBox::Main, "SV-A100",
+                                 "2021/3/15", "V0A0123", 95},
+                      FamilyCase{ServoFamily::FamilyB, ParamPage::Main, link::IdentityBox::Main, "SV-B200",
+                                 "2022/6/10", "V020110", 43},
+                      FamilyCase{ServoFamily::FamilyC, ParamPage::FamilyC, link::IdentityBox::FamilyC,
+                                 "SV-C300", "2019/9/1", "V010105", 95},
+                      FamilyCase{ServoFamily::FamilyD, ParamPage::Main, link::IdentityBox::Main, "SV-D400",
+                                 "2021/3/15", "V0105", 22}),
     [](const auto& info) { return std::string(FamilyName(info.param.family)); });
 
 TEST_F(PresencePollTest, NamesShowStarsAsBlanksAndEndAtAZeroByte) {
@@ -245,8 +248,8 @@ TEST_F(PresencePollTest, OnlyTheMillisecondPartOfTheTimeSinceTheLastTickCounts) 
         std::chrono::milliseconds since;
         bool runs;
     };
-    for (GateCase c : {GateCase{150ms, true}, GateCase{1200ms, true}, GateCase{1030ms, false}, GateCase{49ms, false},
-                       GateCase{50ms, true}}) {
+    for (GateCase c : {GateCase{150ms, true}, GateCase{1200ms, true}, GateCase{1030ms, false},
+                       GateCase{49ms, false}, GateCase{50ms, true}}) {
         std::size_t before = rig.adapter.received.size();
         rig.state.LastTickTime = rig.platform.Now() - c.since;
         poll.tmr1Timer();

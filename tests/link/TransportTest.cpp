@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <map>
 #include <numeric>
 
@@ -101,7 +100,8 @@ TEST_F(TransportTest, SendCommandWithCountFiveSkipsDataByteZero) {
     std::vector<link::Report> sent = SentSinceStart();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0][2], 4);
-    EXPECT_EQ((std::array{sent[0][3], sent[0][4], sent[0][5], sent[0][6]}), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ((std::array{sent[0][3], sent[0][4], sent[0][5], sent[0][6]}),
+              (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
     EXPECT_EQ(sent[1][2], 4);
     EXPECT_EQ((std::array{sent[1][3], sent[1][4], sent[1][5], sent[1][6]}),
               (std::array<std::uint8_t, 4>{0xEE, 1, 2, 3}));

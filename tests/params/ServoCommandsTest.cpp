@@ -1,5 +1,6 @@
-#include "link/ServoIdentity.h"
 #include "params/ServoCommands.h"
+
+#include "link/ServoIdentity.h"
 #include "sim/SimServo.h"
 #include "support/LinkRig.h"
 #include "support/ServiceDumps.h"
@@ -7,7 +8,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <numeric>
 
 namespace servo::testing {
@@ -39,7 +39,8 @@ protected:
         if (servo->Family() == ServoFamily::FamilyD)
             return {servo->familyDIdentity.begin(), servo->familyDIdentity.begin() + 8};
         std::size_t at = servo->Family() == ServoFamily::FamilyB ? 34 : 64;
-        return {servo->block.begin() + static_cast<long>(at), servo->block.begin() + static_cast<long>(at) + 8};
+        return {servo->block.begin() + static_cast<long>(at),
+                servo->block.begin() + static_cast<long>(at) + 8};
     }
     void RestartDone() { poll.tmr2Timer(); }
     std::vector<std::string> Log() const { return {rig.view.log.begin() + 2, rig.view.log.end()}; }
@@ -50,8 +51,8 @@ protected:
     link::PresencePoll poll{rig.state, rig.transport, rig.view, rig.platform, rig.tmr1, tmr2};
     cipher::TXAes aes{rig.platform};
     std::array<std::uint8_t, 95> paramBlock{};
-    params::ServoCommands commands{
-        {rig.state, paramBlock, rig.transport, rig.adapterLink, poll, rig.view, rig.platform, rig.tmr1, tmr2, aes}};
+    params::ServoCommands commands{{rig.state, paramBlock, rig.transport, rig.adapterLink, poll, rig.view,
+                                    rig.platform, rig.tmr1, tmr2, aes}};
     std::unique_ptr<sim::SimServo> servo;
     TempDir dir;
 };
@@ -156,7 +157,8 @@ TEST_F(ServoCommandsTest, ReadFailuresAreReportedWithTheRedLed) {
     EXPECT_EQ(Log().back(), "Error 02:Please check connect of module!");
     RestartDone();
 
-    rig.adapter.InjectFault({sim::FaultKind::ErrorFlag, link::Cmd::ReadMemory, 1}); // the block's second chunk
+    rig.adapter.InjectFault(
+        {sim::FaultKind::ErrorFlag, link::Cmd::ReadMemory, 1}); // the block's second chunk
     commands.imgReadClick();
     EXPECT_EQ(Log().back(), "Error 03:Can't read parameter!");
     EXPECT_THAT(rig.adapter.ledColours, ElementsAre('r', 'r', 'r'));
@@ -278,7 +280,8 @@ TEST_F(ServoCommandsTest, TheHighLevelWriteSendsTheDumpInsteadOfTheEditors) {
 
     EXPECT_THAT(Log(), ElementsAre("High Level Write Mode!", "Success write parameter!"));
     ASSERT_EQ(s.writes.size(), 1u);
-    EXPECT_EQ(s.writes[0].bytes, std::vector<std::uint8_t>(dump.begin(), dump.begin() + 24)) << "24 bytes, as a write";
+    EXPECT_EQ(s.writes[0].bytes, std::vector<std::uint8_t>(dump.begin(), dump.begin() + 24))
+        << "24 bytes, as a write";
     EXPECT_TRUE(rig.view.applied.empty()) << "the editors are not read";
     EXPECT_TRUE(rig.tmr1.Enabled()) << "the poll is back at once";
     EXPECT_EQ(rig.platform.sleeps.back(), 100);
@@ -292,7 +295,8 @@ TEST_F(ServoCommandsTest, TheHighLevelWriteOfFamilyDSendsTheFrame) {
     rig.platform.shift = true;
     commands.img5Click();
     EXPECT_EQ(Log().back(), "Success write parameter!");
-    EXPECT_EQ(std::vector<std::uint8_t>(s.block.begin(), s.block.begin() + 21), std::vector<std::uint8_t>(21, 0x21));
+    EXPECT_EQ(std::vector<std::uint8_t>(s.block.begin(), s.block.begin() + 21),
+              std::vector<std::uint8_t>(21, 0x21));
 }
 
 TEST_F(ServoCommandsTest, HighLevelWriteFailures) {
@@ -303,7 +307,8 @@ TEST_F(ServoCommandsTest, HighLevelWriteFailures) {
     EXPECT_THAT(Log(), ElementsAre("High Level Write Mode!", "Error 506:Can't write parameter!"));
     RestartDone();
 
-    rig.platform.openAnswers.push_back(dir.Write("bad.svc", EncryptDumpText(std::string(cipher::DumpMarker) + "\n1\nSV-A100\n2\n01\nQQ\n")));
+    rig.platform.openAnswers.push_back(
+        dir.Write("bad.svc", EncryptDumpText(std::string(cipher::DumpMarker) + "\n1\nSV-A100\n2\n01\nQQ\n")));
     commands.img5Click();
     EXPECT_EQ(Log().back(), "High Level Write Mode!") << "a malformed dump ends Write silently";
     EXPECT_EQ(rig.platform.errors.size(), 1u);
@@ -327,7 +332,8 @@ TEST_F(ServoCommandsTest, DefaultReportsTheServosAnswer) {
     commands.vgcrnrbtnCornerButton9Click();
     rig.adapter.InjectFault({sim::FaultKind::ReadFails, link::Cmd::RestoreDefaults});
     commands.vgcrnrbtnCornerButton9Click();
-    EXPECT_THAT(Log(), ElementsAre("Success to default!", "Error! Can't set default!", "Error! Can't set default!"));
+    EXPECT_THAT(Log(),
+                ElementsAre("Success to default!", "Error! Can't set default!", "Error! Can't set default!"));
     EXPECT_TRUE(rig.adapter.ledColours.empty());
     EXPECT_FALSE(tmr2.Enabled());
 

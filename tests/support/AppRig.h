@@ -9,7 +9,6 @@
 #include "support/ScriptedPlatform.h"
 
 #include <QCoreApplication>
-
 #include <chrono>
 #include <memory>
 

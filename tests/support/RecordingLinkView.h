@@ -51,7 +51,9 @@ public:
         mainBox = familyCBox = IdentityLabels{};
     }
     void SetServoNameLabel(link::IdentityBox box, std::string_view text) override { Box(box).name = text; }
-    void SetManufactureLabel(link::IdentityBox box, std::string_view text) override { Box(box).manufacture = text; }
+    void SetManufactureLabel(link::IdentityBox box, std::string_view text) override {
+        Box(box).manufacture = text;
+    }
     void SetFirmwareLabel(link::IdentityBox box, std::string_view text) override { Box(box).firmware = text; }
     void SelectPage(link::ParamPage page) override { pages.push_back(page); }
     void ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) override {
@@ -77,7 +79,9 @@ public:
     void RepaintVisibleLog() override { ++repaints; }
     void ShowPowerDialog() override { ++powerDialogShown; }
 
-    IdentityLabels& Box(link::IdentityBox box) { return box == link::IdentityBox::Main ? mainBox : familyCBox; }
+    IdentityLabels& Box(link::IdentityBox box) {
+        return box == link::IdentityBox::Main ? mainBox : familyCBox;
+    }
 };
 
 } // namespace servo::testing
