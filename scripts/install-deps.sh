@@ -1,12 +1,18 @@
 #!/bin/sh
 # Installs the Debian 12 packages that building and testing the tool need, when any is missing.
-# Fast when everything is present. Usage: scripts/install-deps.sh [--screenshot]
+# Fast when everything is present. Usage: scripts/install-deps.sh [--screenshot] [--fuzz]
+#   --screenshot  also the virtual X display for scripts/screenshot.sh
+#   --fuzz        also clang and its libFuzzer and sanitizer runtimes for scripts/fuzz.sh
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libhidapi-dev libgtest-dev libgmock-dev libssl-dev fonts-dejavu-core"
-if [ "${1:-}" = "--screenshot" ]; then
-    PACKAGES="$PACKAGES xvfb xauth"
-fi
+for option in "$@"; do
+    case "$option" in
+    --screenshot) PACKAGES="$PACKAGES xvfb xauth" ;;
+    --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
+    *) echo "Unknown option: $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=""
 for package in $PACKAGES; do

@@ -31,8 +31,12 @@ std::string LastError(const char* fallback) {
 
 std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
     std::error_code ec;
-    if (std::filesystem::is_directory(target, ec))
+    const std::filesystem::file_status status = std::filesystem::status(target, ec);
+    if (std::filesystem::is_directory(status))
         return "It is a folder.";
+    // A FIFO, a device or a socket is not replaced by a file.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "It is not a regular file.";
 
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");

@@ -11,7 +11,8 @@
 namespace servo::files {
 
 // Empty on success; otherwise the system's reason. On failure the target is untouched and no
-// temporary file remains.
+// temporary file remains. A target that exists and is not a regular file (a folder, a FIFO, a
+// device) is refused.
 std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
 } // namespace servo::files

@@ -1,5 +1,6 @@
 #include "firmware/FirmwareFile.h"
 
+#include "cipher/FileBytes.h"
 #include "cipher/FormatConstants.h"
 #include "firmware/FirmwareLines.h"
 
@@ -7,10 +8,18 @@ namespace servo::firmware {
 
 FirmwareText LoadFirmwareText(cipher::TXAes& xs1, const std::filesystem::path& path) {
     xs1.SetKeyLen(16);
-    const cipher::Key128 key = cipher::FirmwareKey();
-    const cipher::DecryptedFile file = xs1.DecryptFileToMemory(path, key);
-
     FirmwareText text;
+    const cipher::FileRead read = cipher::ReadRegularFile(path, MaxFirmwareFileSize);
+    if (read.tooLarge) {
+        text.error = FirmwareLoadError::TooLarge;
+        return text;
+    }
+    if (!read.error.empty()) {
+        text.error = FirmwareLoadError::CannotOpen;
+        return text;
+    }
+    const cipher::Key128 key = cipher::FirmwareKey();
+    const cipher::DecryptedFile file = xs1.DecryptBufferFromFileFormat(read.bytes, key);
     text.decryptResult = file.result;
     if (file.result == cipher::DecResult::CannotOpen) {
         text.error = FirmwareLoadError::CannotOpen;
@@ -31,6 +40,8 @@ std::string FirmwareLoadMessage(const FirmwareText& text) {
         return {};
     case FirmwareLoadError::CannotOpen:
         return "Firmware file cannot be opened.";
+    case FirmwareLoadError::TooLarge:
+        return "Firmware file is too large (over 16 MiB).";
     case FirmwareLoadError::CannotDecrypt:
         return "Firmware file cannot be decrypted (code " + std::to_string(text.decryptResult) + ").";
     case FirmwareLoadError::Empty:

@@ -6,15 +6,20 @@
 
 #include "cipher/Xaes.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace servo::firmware {
 
+// No firmware file comes near this size; a larger file is refused before it is read.
+inline constexpr std::uintmax_t MaxFirmwareFileSize = 16 * 1024 * 1024;
+
 enum class FirmwareLoadError {
     None,          // the text was loaded
-    CannotOpen,    // the file could not be read
+    CannotOpen,    // the file could not be read: missing, unreadable, or not a regular file
+    TooLarge,      // larger than MaxFirmwareFileSize
     CannotDecrypt, // not a firmware file, a wrong key, or a cut or padded file
     Empty,         // it decrypts to a text without a single line
 };
@@ -30,7 +35,8 @@ struct FirmwareText {
 };
 
 // Sets xs1's key length to 16, decrypts the file at path with the firmware key and splits the
-// plain text into lines (SplitFirmwareLines). A file that does not decrypt whole gives
+// plain text into lines (SplitFirmwareLines). Only a regular file is opened, so a folder, a
+// FIFO or a device is refused without waiting on it. A file that does not decrypt whole gives
 // CannotDecrypt, even where the decryption got some blocks out of it.
 FirmwareText LoadFirmwareText(cipher::TXAes& xs1, const std::filesystem::path& path);
 

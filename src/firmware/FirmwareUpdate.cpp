@@ -205,11 +205,11 @@ bool FirmwareUpdate::SendRecords(const std::vector<std::string>& lines, const Se
                 Abort();
                 return false;
             }
-            const std::uint8_t reply = SendRecord(data->payload, mask);
+            const std::optional<std::uint8_t> reply = SendRecord(data->payload, mask);
             if (reply != data->expectedAnswer) {
                 view_.LogMessage("Error Update-02 Write error.");
                 adapterLink_.SetStatusLed(0);
-                view_.LogMessage(WriteErrorLine(reply, j));
+                view_.LogMessage(WriteErrorLine(reply.value_or(0), j));
                 Abort();
                 return false;
             }
@@ -219,11 +219,14 @@ bool FirmwareUpdate::SendRecords(const std::vector<std::string>& lines, const Se
     return true;
 }
 
-std::uint8_t FirmwareUpdate::SendRecord(const Payload& payload, const SessionMask& mask) {
+std::optional<std::uint8_t> FirmwareUpdate::SendRecord(const Payload& payload, const SessionMask& mask) {
     const Payload masked = ApplyMask(payload, mask);
     transport_.SendCommand(link::Cmd::FirmwareRecord, masked, static_cast<int>(PayloadLength));
-    std::array<std::uint8_t, 1> reply{0}; // a missing reply reads as 0
-    transport_.ReceiveReply(reply);
+    std::array<std::uint8_t, 1> reply{0};
+    if (transport_.ReceiveReply(reply) == 0) {
+        // No answer is no acknowledgement, even for a record whose checksum is 0x00.
+        return std::nullopt;
+    }
     return reply[0];
 }
 

@@ -12,7 +12,9 @@
 // with one log line naming the problem (and its line), the red LED, the reset and the poll
 // restarted; nothing has been erased then. A record that could still not be sent while walking
 // the text (the check rules this out) is never sent in part: the update logs
-// "Firmware file line N: record cannot be sent." and ends as after a write error.
+// "Firmware file line N: record cannot be sent." and ends as after a write error. A record
+// whose answer does not come (a failed or refused reply) has failed, even when its checksum is
+// 0x00: the write error then reports the byte as 0x00.
 
 #include "cipher/Xaes.h"
 #include "firmware/BootPayloads.h"
@@ -65,7 +67,8 @@ private:
     std::optional<std::string> LoadProblem(const std::string& path, std::vector<std::string>& lines);
     std::optional<SessionMask> ExchangeKey();
     bool SendRecords(const std::vector<std::string>& lines, const SessionMask& mask);
-    std::uint8_t SendRecord(const Payload& payload, const SessionMask& mask);
+    // The boot loader's answer to one masked record; nothing when no answer came.
+    std::optional<std::uint8_t> SendRecord(const Payload& payload, const SessionMask& mask);
     void ShowProgress(std::size_t line, std::size_t lineCount);
     void Complete(bool modeSwitched);
     void Abort();

@@ -52,14 +52,18 @@ bool SimAdapter::OnWrite(unsigned attachment, const Report& report) {
         return false;
     }
     received.push_back(report);
+    bool answered = true;
     if (fault && fault->kind == FaultKind::Refused) {
         // The adapter refuses the command: nothing behind it sees it.
         pendingReply_ = Report{};
         pendingReply_[0] = ReportId;
+    } else if (answerHook) {
+        pendingReply_ = Report{};
+        answered = answerHook(report, pendingReply_);
     } else {
         pendingReply_ = Answer(report);
     }
-    replyPending_ = true;
+    replyPending_ = answered; // without an answer the read runs into its time limit
     pendingFault_ = fault ? std::optional<FaultKind>(fault->kind) : std::nullopt;
     return true;
 }

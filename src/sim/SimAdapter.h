@@ -33,6 +33,11 @@ public:
     // Called before every reply is delivered (for example to model the time a reply takes).
     std::function<void()> beforeReply;
 
+    // When set, answers every report in place of the adapter and its peers (fuzzing the host
+    // with arbitrary replies): fills `reply`, which arrives zeroed, and returns true, or returns
+    // false for a report that gets no reply, whose read then fails. Fault rules still apply.
+    std::function<bool(const link::Report& request, link::Report& reply)> answerHook;
+
     // Peers answer, in order, every command the adapter does not answer itself.
     void AddPeer(SimPeer* peer) { peers_.push_back(peer); }
     void RemovePeer(SimPeer* peer);

@@ -101,7 +101,6 @@ TEST_F(EndToEndTest, AFamilyCServoUsesItsOwnPage) {
     EXPECT_EQ(servo.block[54], 100);
     EXPECT_EQ(servo.block[37], 0x03) << "inversion with its companion bit";
 
-    rig.PlugServo(ServoFamily::FamilyA);
     servo.plugged = false;
     rig.Tick(); // the C servo is gone
     rig.RestartPoll();

@@ -1,0 +1,99 @@
+#pragma once
+
+// The fault matrix: every operation that talks to the adapter, every exchange within it, every
+// way a link fails. An operation is described by the exchanges of its fault-free run (checked
+// against what the host really sends) and, for each exchange and fault kind, the exit the
+// operation must take: the log lines, the LED colours, and what may have changed on either
+// side of the link.
+
+#include "reliability/FaultBench.h"
+#include "sim/Faults.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace servo::testing {
+
+inline constexpr std::array<sim::FaultKind, 6> AllFaultKinds = {
+    sim::FaultKind::WriteFails, sim::FaultKind::ReadFails, sim::FaultKind::NoAnswer,
+    sim::FaultKind::Refused,    sim::FaultKind::ErrorFlag, sim::FaultKind::UnplugBeforeReply,
+};
+
+// One way an operation ends.
+struct Exit {
+    Exit(std::string name_, std::vector<std::string> log_, std::string leds_, bool completes_ = false,
+         bool shows_ = false, bool fillsParamBlock_ = false, std::function<void(Bench&)> check_ = {})
+        : name(std::move(name_)), log(std::move(log_)), leds(std::move(leds_)), completes(completes_),
+          shows(shows_), fillsParamBlock(fillsParamBlock_), check(std::move(check_)) {}
+
+    std::string name;
+    std::vector<std::string> log; // the lines the operation adds to the message log
+    std::string leds;             // the colours of the LED commands it sends, in order
+    // Carried on to the end: the far side's memory ends as after the fault-free run, less what
+    // the faulty report would have done if it never arrived. Otherwise it holds what the
+    // exchanges up to the faulty one delivered.
+    bool completes;
+    bool shows;                        // the editors end as after the fault-free run, else unchanged
+    bool fillsParamBlock;              // ParamBlock ends as after the fault-free run, else unchanged
+    std::function<void(Bench&)> check; // what else this exit promises
+};
+
+// One exchange of the fault-free run: its command code and the exit each fault kind leads
+// to, in the order of AllFaultKinds.
+struct Step {
+    std::uint8_t command;
+    std::array<std::string, 6> exits;
+};
+
+// Every fault ends the operation in the same way.
+inline Step Fails(std::uint8_t command, const std::string& exit) {
+    return {command, {exit, exit, exit, exit, exit, exit}};
+}
+// A memory write chunk: a reply with the error flag still counts as accepted.
+inline Step WriteChunk(std::uint8_t command, const std::string& failed, const std::string& ok) {
+    return {command, {failed, failed, failed, failed, ok, failed}};
+}
+// An exchange whose result nobody looks at: only an adapter that has left matters.
+inline Step Ignored(std::uint8_t command, const std::string& ok, const std::string& lost) {
+    return {command, {ok, ok, ok, ok, ok, lost}};
+}
+// The poll's status query: a failed report or reply ends the tick at once; a refused or
+// erroneous answer counts as no servo.
+inline Step Probe(std::uint8_t command, const std::string& aborted, const std::string& noServo) {
+    return {command, {aborted, aborted, aborted, noServo, noServo, aborted}};
+}
+// An exchange whose result is ignored but whose effect the operation reads back: it took
+// effect unless the report never reached the far side.
+inline Step Effect(std::uint8_t command, const std::string& notDelivered, const std::string& delivered,
+                   const std::string& lost) {
+    return {command, {notDelivered, delivered, delivered, notDelivered, delivered, lost}};
+}
+
+struct Scenario {
+    std::string name;
+    BenchKind bench = BenchKind::Link;
+    ServoFamily family = ServoFamily::FamilyA; // the servo behind the adapter
+    std::function<void(Bench&)> prepare;       // everything before the operation
+    std::function<void(Bench&)> run;           // the operation
+    std::vector<Step> steps;
+    std::vector<Exit> exits; // the first one is the fault-free run's
+};
+
+struct MatrixCount {
+    int cases = 0;
+    int silentCases = 0;        // the adapter answers nothing from one exchange on
+    std::size_t longestRun = 0; // most exchanges any faulted run attempted
+    // The longest any faulted run could hold the window on hardware: its pauses, and
+    // ReadTimeoutMs for every read it attempted.
+    int longestHoldMs = 0;
+    std::string longestHoldCase;
+};
+
+// Runs the scenario fault-free, then once per exchange and fault kind, then once per exchange
+// with an adapter that answers nothing from that exchange on. Adds to `count`.
+void RunFaultMatrix(const Scenario& scenario, MatrixCount& count);
+
+} // namespace servo::testing
