@@ -82,6 +82,7 @@ public:
     std::string ProductName() override { return inner_->ProductName(); }
     std::string VendorName() override { return inner_->VendorName(); }
     bool Lost() const override { return inner_->Lost(); }
+    int DiscardStaleReports() override { return inner_->DiscardStaleReports(); }
 
 private:
     std::unique_ptr<link::HidDevice> inner_;

@@ -31,6 +31,13 @@ public:
     std::string ProductName() override { return inner_->ProductName(); }
     std::string VendorName() override { return inner_->VendorName(); }
     bool Lost() const override { return inner_->Lost(); }
+    int DiscardStaleReports() override {
+        int discarded = inner_->DiscardStaleReports();
+        if (discarded > 0)
+            qCDebug(servoReports).noquote()
+                << QStringLiteral("in  (late replies dropped: %1)").arg(discarded);
+        return discarded;
+    }
 
 private:
     std::unique_ptr<link::HidDevice> inner_;

@@ -136,7 +136,7 @@ void FirmwareUpdate::AdapterModeExchange(std::uint8_t mode) {
     report[0] = link::ReportId;
     report[1] = link::Cmd::SetAdapterMode;
     report[2] = mode;
-    state_.AdapterDevice->WriteFile(report);
+    link::SendReport(*state_.AdapterDevice, report);
     link::Report answer{};
     state_.AdapterDevice->ReadFile(answer);
 }

@@ -22,6 +22,12 @@ public:
     std::string ProductName() override { return inner_->ProductName(); }
     std::string VendorName() override { return inner_->VendorName(); }
     bool Lost() const override { return inner_->Lost(); }
+    int DiscardStaleReports() override {
+        int discarded = inner_->DiscardStaleReports();
+        if (inner_->Lost())
+            taken_->lost = true;
+        return discarded;
+    }
 
 private:
     bool Note(bool ok) {

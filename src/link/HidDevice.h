@@ -12,7 +12,8 @@ class HidDevice {
 public:
     virtual ~HidDevice() = default;
 
-    // Hands one complete 64-byte output report, report id first, to the device.
+    // Hands one complete 64-byte output report, report id first, to the device. Send reports
+    // through SendReport below, so that a stale reply is never taken for this report's reply.
     virtual bool WriteFile(const Report& report) = 0;
 
     // Waits for the next 64-byte input report, report id first. False when the read fails,
@@ -25,6 +26,18 @@ public:
 
     // True once an operation has shown that the device has left the system.
     virtual bool Lost() const = 0;
+
+    // Drops the input reports that have already arrived, without waiting, and returns how many
+    // it dropped. Such a report is a reply that came after its read's time limit.
+    virtual int DiscardStaleReports() = 0;
 };
+
+// Every exchange is one output report and the one reply that answers it. A reply that came
+// too late for its own read would otherwise be read as the reply to the next report, so every
+// report is sent through here: stale replies are dropped first.
+inline bool SendReport(HidDevice& device, const Report& report) {
+    device.DiscardStaleReports();
+    return device.WriteFile(report);
+}
 
 } // namespace servo::link

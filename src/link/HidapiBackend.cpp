@@ -63,6 +63,25 @@ public:
         return true;
     }
 
+    int DiscardStaleReports() override {
+        // hidapi queues the input reports that nobody has read yet; read them without waiting.
+        // The bound keeps a device that never stops sending from holding the caller.
+        constexpr int MostStaleReports = 64;
+        Report buffer{};
+        int discarded = 0;
+        while (discarded < MostStaleReports) {
+            int read = hid_read_timeout(handle_, buffer.data(), buffer.size(), 0);
+            if (read < 0) {
+                lost_ = true;
+                break;
+            }
+            if (read == 0)
+                break;
+            ++discarded;
+        }
+        return discarded;
+    }
+
     std::string ProductName() override { return ReadString(hid_get_product_string); }
     std::string VendorName() override { return ReadString(hid_get_manufacturer_string); }
     bool Lost() const override { return lost_; }

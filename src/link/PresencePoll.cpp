@@ -56,7 +56,7 @@ void PresencePoll::tmr1Timer() {
     probe[0] = ReportId;
     probe[1] = Cmd::StatusQuery;
     probe[ChunkLengthByte] = ChooseProbe();
-    if (!state_.AdapterDevice->WriteFile(probe))
+    if (!SendReport(*state_.AdapterDevice, probe))
         return; // PollInProgress stays set
     Report answer{};
     if (!state_.AdapterDevice->ReadFile(answer))

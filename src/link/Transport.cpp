@@ -21,7 +21,7 @@ bool Transport::SendCommand(std::uint8_t command, std::span<const std::uint8_t> 
         std::size_t copied = std::min(static_cast<std::size_t>(n), data.size());
         std::copy_n(data.begin(), copied, CommandReport.begin() + ShortPayloadByte);
     }
-    return state_.AdapterDevice->WriteFile(CommandReport);
+    return SendReport(*state_.AdapterDevice, CommandReport);
 }
 
 int Transport::ReceiveReply(std::span<std::uint8_t> buffer) {
@@ -65,7 +65,7 @@ bool Transport::TransferChunks(std::uint8_t command, std::uint16_t address, std:
         if (source)
             std::memcpy(CommandReport.data() + MemoryDataByte, source + done, chunk);
 
-        if (!state_.AdapterDevice->WriteFile(CommandReport))
+        if (!SendReport(*state_.AdapterDevice, CommandReport))
             return false;
         if (!state_.AdapterDevice->ReadFile(ReplyReport))
             return false;

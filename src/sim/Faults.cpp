@@ -16,6 +16,8 @@ const char* FaultName(FaultKind kind) {
         return "error flag set";
     case FaultKind::UnplugBeforeReply:
         return "unplug before reply";
+    case FaultKind::LateReply:
+        return "late reply";
     }
     return "?";
 }

@@ -14,6 +14,7 @@ enum class FaultKind {
     Refused,           // the reply's accepted flag is 0
     ErrorFlag,         // the reply's error flag is set
     UnplugBeforeReply, // the adapter leaves between the report and its reply
+    LateReply,         // the reply comes after the read's time limit and waits to be read
 };
 
 const char* FaultName(FaultKind kind);

@@ -19,12 +19,12 @@ void SimAdapter::Plug() {
         return;
     plugged_ = true;
     ++attachment_;
-    replyPending_ = false;
+    replies_.clear();
 }
 
 void SimAdapter::Unplug() {
     plugged_ = false;
-    replyPending_ = false;
+    replies_.clear();
 }
 
 const FaultRule* SimAdapter::FaultFor(std::uint8_t command) {
@@ -48,47 +48,56 @@ bool SimAdapter::OnWrite(unsigned attachment, const Report& report) {
     const FaultRule* fault = FaultFor(report[1]);
     if (fault && fault->kind == FaultKind::WriteFails) {
         faultsFired.push_back(fault->kind);
-        replyPending_ = false;
         return false;
     }
     received.push_back(report);
+    Reply reply{Report{}, fault ? std::optional<FaultKind>(fault->kind) : std::nullopt};
     bool answered = true;
     if (fault && fault->kind == FaultKind::Refused) {
         // The adapter refuses the command: nothing behind it sees it.
-        pendingReply_ = Report{};
-        pendingReply_[0] = ReportId;
+        reply.report[0] = ReportId;
     } else if (answerHook) {
-        pendingReply_ = Report{};
-        answered = answerHook(report, pendingReply_);
+        answered = answerHook(report, reply.report);
     } else {
-        pendingReply_ = Answer(report);
+        reply.report = Answer(report);
     }
-    replyPending_ = answered; // without an answer the read runs into its time limit
-    pendingFault_ = fault ? std::optional<FaultKind>(fault->kind) : std::nullopt;
+    if (answered) // without an answer the read runs into its time limit
+        replies_.push_back(reply);
     return true;
+}
+
+int SimAdapter::OnDiscard(unsigned attachment) {
+    if (!plugged_ || attachment != attachment_)
+        return 0;
+    const int discarded = static_cast<int>(replies_.size());
+    replies_.clear();
+    return discarded;
 }
 
 bool SimAdapter::OnRead(unsigned attachment, Report& report) {
     if (!plugged_ || attachment != attachment_)
         return false;
-    if (!replyPending_)
+    if (replies_.empty())
         return false; // nothing was asked: the read runs into its time limit
-    replyPending_ = false;
-    if (pendingFault_) {
-        FaultKind kind = *pendingFault_;
-        pendingFault_.reset();
+    Reply& reply = replies_.front();
+    if (reply.fault) {
+        FaultKind kind = *reply.fault;
+        reply.fault.reset();
         faultsFired.push_back(kind);
         switch (kind) {
         case FaultKind::ReadFails:
         case FaultKind::NoAnswer:
+            replies_.pop_front();
             return false;
         case FaultKind::UnplugBeforeReply:
             Unplug();
             return false;
+        case FaultKind::LateReply:
+            return false; // this read gives up; the reply arrives and waits
         case FaultKind::Refused:
             break; // answered with accepted flag 0 above
         case FaultKind::ErrorFlag:
-            pendingReply_[ReplyErrorByte] = 1;
+            reply.report[ReplyErrorByte] = 1;
             break;
         case FaultKind::WriteFails:
             break;
@@ -96,7 +105,8 @@ bool SimAdapter::OnRead(unsigned attachment, Report& report) {
     }
     if (beforeReply)
         beforeReply();
-    report = pendingReply_;
+    report = reply.report;
+    replies_.pop_front();
     return true;
 }
 

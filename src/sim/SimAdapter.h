@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ public:
     // The device side, used by SimDevice.
     bool OnWrite(unsigned attachment, const link::Report& report);
     bool OnRead(unsigned attachment, link::Report& report);
+    int OnDiscard(unsigned attachment); // drops the replies waiting to be read; how many
+
+    // Replies that have arrived and wait to be read (a reply that came late stays here).
+    std::size_t WaitingReplies() const { return replies_.size(); }
 
 private:
     struct ActiveFault {
@@ -78,9 +83,13 @@ private:
     std::vector<SimPeer*> peers_;
     std::vector<ActiveFault> faults_;
 
-    bool replyPending_ = false;
-    link::Report pendingReply_{};
-    std::optional<FaultKind> pendingFault_;
+    // The replies the adapter has sent and nobody has read yet, oldest first, each with the
+    // fault that hits it when it is read.
+    struct Reply {
+        link::Report report;
+        std::optional<FaultKind> fault;
+    };
+    std::deque<Reply> replies_;
 };
 
 } // namespace servo::sim

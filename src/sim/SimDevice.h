@@ -19,6 +19,7 @@ public:
     std::string ProductName() override { return adapter_.productName; }
     std::string VendorName() override { return adapter_.vendorName; }
     bool Lost() const override { return !adapter_.Plugged() || adapter_.Attachment() != attachment_; }
+    int DiscardStaleReports() override { return adapter_.OnDiscard(attachment_); }
 
 private:
     SimAdapter& adapter_;

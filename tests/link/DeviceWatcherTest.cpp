@@ -17,6 +17,7 @@ public:
     std::string ProductName() override { return "fake"; }
     std::string VendorName() override { return "fake"; }
     bool Lost() const override { return *lost_; }
+    int DiscardStaleReports() override { return 0; }
 
 private:
     bool* lost_;

@@ -153,7 +153,38 @@ INSTANTIATE_TEST_SUITE_P(Faults, TransportFailureTest,
                                            FailureCase{sim::FaultKind::NoAnswer, false, false},
                                            FailureCase{sim::FaultKind::Refused, false, false},
                                            FailureCase{sim::FaultKind::ErrorFlag, false, true},
-                                           FailureCase{sim::FaultKind::UnplugBeforeReply, false, false}));
+                                           FailureCase{sim::FaultKind::UnplugBeforeReply, false, false},
+                                           FailureCase{sim::FaultKind::LateReply, false, false}));
+
+// A reply that comes after its read gave up stays queued in the system. Were it read as the
+// reply to the next report, every later exchange would get the answer to the one before: a read
+// would show another address's bytes, and a refused write would count as accepted.
+TEST_F(TransportTest, AReplyThatComesLateIsNeverTakenForTheNextOne) {
+    for (int i = 0; i < 4; ++i) {
+        peer.memory[static_cast<std::uint16_t>(i)] = static_cast<std::uint8_t>(0x10 + i);
+        peer.memory[static_cast<std::uint16_t>(0x100 + i)] = static_cast<std::uint8_t>(0x20 + i);
+    }
+    std::array<std::uint8_t, 4> buffer{};
+    rig.adapter.InjectFault({sim::FaultKind::LateReply, ReadMemory});
+    EXPECT_FALSE(rig.transport.ReadServoMemory(ReadMemory, 0, buffer));
+    ASSERT_EQ(rig.adapter.WaitingReplies(), 1u) << "the late reply has arrived";
+
+    ASSERT_TRUE(rig.transport.ReadServoMemory(ReadMemory, 0x100, buffer));
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 4>{0x20, 0x21, 0x22, 0x23})) << "its own address's bytes";
+
+    rig.adapter.InjectFault({sim::FaultKind::LateReply, ReadMemory});
+    EXPECT_FALSE(rig.transport.ReadServoMemory(ReadMemory, 0, buffer));
+    rig.adapter.InjectFault({sim::FaultKind::Refused, WriteMemory});
+    EXPECT_FALSE(rig.transport.WriteServoMemory(WriteMemory, 0, buffer)) << "the refusal is its own reply";
+
+    rig.adapter.InjectFault({sim::FaultKind::LateReply, link::Cmd::StatusLed});
+    rig.transport.SendCommand(link::Cmd::StatusLed, buffer, 4);
+    EXPECT_EQ(rig.transport.ReceiveReply(buffer), 0);
+    rig.adapter.InjectFault({sim::FaultKind::Refused, link::Cmd::StatusLed});
+    rig.transport.SendCommand(link::Cmd::StatusLed, buffer, 4);
+    EXPECT_EQ(rig.transport.ReceiveReply(buffer), 0) << "the short framing drops late replies too";
+    EXPECT_EQ(rig.adapter.WaitingReplies(), 0u);
+}
 
 TEST_F(TransportTest, ShortFramingNeedsAReadyAdapterAndReadsNothingWithout) {
     rig.state.AdapterReady = false;

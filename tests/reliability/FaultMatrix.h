@@ -17,9 +17,12 @@
 
 namespace servo::testing {
 
-inline constexpr std::array<sim::FaultKind, 6> AllFaultKinds = {
+// A late reply is a failed read for the exchange it belongs to, like no answer; the host must
+// then not take it for the reply to its next report.
+inline constexpr std::array<sim::FaultKind, 7> AllFaultKinds = {
     sim::FaultKind::WriteFails, sim::FaultKind::ReadFails, sim::FaultKind::NoAnswer,
     sim::FaultKind::Refused,    sim::FaultKind::ErrorFlag, sim::FaultKind::UnplugBeforeReply,
+    sim::FaultKind::LateReply,
 };
 
 // One way an operation ends.
@@ -45,31 +48,31 @@ struct Exit {
 // to, in the order of AllFaultKinds.
 struct Step {
     std::uint8_t command;
-    std::array<std::string, 6> exits;
+    std::array<std::string, AllFaultKinds.size()> exits;
 };
 
 // Every fault ends the operation in the same way.
 inline Step Fails(std::uint8_t command, const std::string& exit) {
-    return {command, {exit, exit, exit, exit, exit, exit}};
+    return {command, {exit, exit, exit, exit, exit, exit, exit}};
 }
 // A memory write chunk: a reply with the error flag still counts as accepted.
 inline Step WriteChunk(std::uint8_t command, const std::string& failed, const std::string& ok) {
-    return {command, {failed, failed, failed, failed, ok, failed}};
+    return {command, {failed, failed, failed, failed, ok, failed, failed}};
 }
 // An exchange whose result nobody looks at: only an adapter that has left matters.
 inline Step Ignored(std::uint8_t command, const std::string& ok, const std::string& lost) {
-    return {command, {ok, ok, ok, ok, ok, lost}};
+    return {command, {ok, ok, ok, ok, ok, lost, ok}};
 }
 // The poll's status query: a failed report or reply ends the tick at once; a refused or
 // erroneous answer counts as no servo.
 inline Step Probe(std::uint8_t command, const std::string& aborted, const std::string& noServo) {
-    return {command, {aborted, aborted, aborted, noServo, noServo, aborted}};
+    return {command, {aborted, aborted, aborted, noServo, noServo, aborted, aborted}};
 }
 // An exchange whose result is ignored but whose effect the operation reads back: it took
 // effect unless the report never reached the far side.
 inline Step Effect(std::uint8_t command, const std::string& notDelivered, const std::string& delivered,
                    const std::string& lost) {
-    return {command, {notDelivered, delivered, delivered, notDelivered, delivered, lost}};
+    return {command, {notDelivered, delivered, delivered, notDelivered, delivered, lost, delivered}};
 }
 
 struct Scenario {
