@@ -18,6 +18,20 @@ scripts/install-deps.sh
 cmake --preset ci
 cmake --build --preset ci
 QT_QPA_PLATFORM=offscreen ctest --preset ci
+
+# Root may read and write every file, so the tests of an unreadable file and a read-only folder
+# skip themselves under root. Run them again as an ordinary user when root can become one.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null 2>&1 &&
+    setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    echo "== The file tests again, as user nobody"
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    cp build-ci/tests/reliability/reliability_tests "$scratch/"
+    chmod 755 "$scratch"
+    setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME="$scratch" TMPDIR=/tmp QT_QPA_PLATFORM=offscreen \
+        "$scratch/reliability_tests" --gtest_filter='Files*:Targets*' --gtest_brief=1
+fi
 [ -n "$quick" ] && exit 0
 
 echo "== The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
