@@ -20,17 +20,23 @@ cmake --build --preset ci
 QT_QPA_PLATFORM=offscreen ctest --preset ci
 
 # Root may read and write every file, so the tests of an unreadable file and a read-only folder
-# skip themselves under root. Run them again as an ordinary user when root can become one.
-if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null 2>&1 &&
-    setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
-    echo "== The file tests again, as user nobody"
+# skip themselves under root. Run them again as an ordinary user where root can become one and
+# that user can run a copy of the test program.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null 2>&1; then
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     cp build-ci/tests/reliability/reliability_tests "$scratch/"
     chmod 755 "$scratch"
-    setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env HOME="$scratch" TMPDIR=/tmp QT_QPA_PLATFORM=offscreen \
-        "$scratch/reliability_tests" --gtest_filter='Files*:Targets*' --gtest_brief=1
+    as_nobody() {
+        setpriv --reuid=65534 --regid=65534 --clear-groups \
+            env HOME="$scratch" TMPDIR=/tmp QT_QPA_PLATFORM=offscreen "$scratch/reliability_tests" "$@"
+    }
+    if as_nobody --gtest_list_tests >/dev/null 2>&1; then
+        echo "== The file tests again, as user nobody"
+        as_nobody --gtest_filter='Files*:Targets*' --gtest_brief=1
+    else
+        echo "== The file tests cannot run as user nobody here; their root-skipped cases stay skipped"
+    fi
 fi
 [ -n "$quick" ] && exit 0
 
