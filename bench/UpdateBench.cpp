@@ -6,6 +6,7 @@
 #include "cipher/FormatConstants.h"
 #include "cipher/Xaes.h"
 #include "firmware/UpdateRig.h" // DataRecordLine, JoinLines, TempFolder, SampleHeader
+#include "link/ForwardingDevice.h"
 #include "sim/SimBootLoader.h"
 #include "sim/SimDevice.h"
 #include "sim/SimServo.h"
@@ -70,40 +71,25 @@ struct Transfers {
     }
 };
 
-class LatencyDevice : public link::HidDevice {
+class LatencyDevice : public link::ForwardingDevice {
 public:
     LatencyDevice(std::unique_ptr<link::HidDevice> inner, Transfers& transfers)
-        : inner_(std::move(inner)), transfers_(transfers) {}
+        : ForwardingDevice(std::move(inner)), transfers_(transfers) {}
     bool WriteFile(const link::Report& report) override {
         transfers_.Take();
-        return inner_->WriteFile(report);
+        return Inner().WriteFile(report);
     }
-    bool ReadFile(link::Report& report) override { return inner_->ReadFile(report); }
-    std::string ProductName() override { return inner_->ProductName(); }
-    std::string VendorName() override { return inner_->VendorName(); }
-    bool Lost() const override { return inner_->Lost(); }
-    int DiscardStaleReports() override { return inner_->DiscardStaleReports(); }
 
 private:
-    std::unique_ptr<link::HidDevice> inner_;
     Transfers& transfers_;
 };
 
-class LatencyEnumerator : public link::HidEnumerator {
+class LatencyEnumerator : public link::WrappingEnumerator {
 public:
     LatencyEnumerator(link::HidEnumerator& inner, Transfers& transfers)
-        : inner_(inner), transfers_(transfers) {}
-    std::vector<link::HidDeviceInfo> Enumerate() override { return inner_.Enumerate(); }
-    link::OpenResult Open(const link::HidDeviceInfo& device) override {
-        link::OpenResult result = inner_.Open(device);
-        if (result.device)
-            result.device = std::make_unique<LatencyDevice>(std::move(result.device), transfers_);
-        return result;
-    }
-
-private:
-    link::HidEnumerator& inner_;
-    Transfers& transfers_;
+        : WrappingEnumerator(inner, [&transfers](std::unique_ptr<link::HidDevice> device) {
+              return std::make_unique<LatencyDevice>(std::move(device), transfers);
+          }) {}
 };
 
 // The 64 KiB image and its firmware text: the header, one erase record, 4096 data records

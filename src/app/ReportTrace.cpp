@@ -8,12 +8,12 @@ namespace servo::app {
 
 namespace {
 
-class TracingDevice : public link::HidDevice {
+class TracingDevice : public link::ForwardingDevice {
 public:
-    explicit TracingDevice(std::unique_ptr<link::HidDevice> inner) : inner_(std::move(inner)) {}
+    using ForwardingDevice::ForwardingDevice;
 
     bool WriteFile(const link::Report& report) override {
-        bool ok = inner_->WriteFile(report);
+        bool ok = Inner().WriteFile(report);
         QString line = TraceLine("out", report);
         if (!ok)
             line += " (write failed)";
@@ -21,26 +21,20 @@ public:
         return ok;
     }
     bool ReadFile(link::Report& report) override {
-        bool ok = inner_->ReadFile(report);
+        bool ok = Inner().ReadFile(report);
         if (ok)
             qCDebug(servoReports).noquote() << TraceLine("in ", report);
         else
             qCDebug(servoReports).noquote() << "in  (no report: read failed or timed out)";
         return ok;
     }
-    std::string ProductName() override { return inner_->ProductName(); }
-    std::string VendorName() override { return inner_->VendorName(); }
-    bool Lost() const override { return inner_->Lost(); }
     int DiscardStaleReports() override {
-        int discarded = inner_->DiscardStaleReports();
+        int discarded = Inner().DiscardStaleReports();
         if (discarded > 0)
             qCDebug(servoReports).noquote()
                 << QStringLiteral("in  (late replies dropped: %1)").arg(discarded);
         return discarded;
     }
-
-private:
-    std::unique_ptr<link::HidDevice> inner_;
 };
 
 } // namespace
@@ -52,11 +46,12 @@ QString TraceLine(const char* direction, const link::Report& report) {
     return line;
 }
 
-link::OpenResult TracingEnumerator::Open(const link::HidDeviceInfo& device) {
-    link::OpenResult result = inner_.Open(device);
-    if (result.device && servoReports().isDebugEnabled())
-        result.device = std::make_unique<TracingDevice>(std::move(result.device));
-    return result;
-}
+TracingEnumerator::TracingEnumerator(link::HidEnumerator& inner)
+    : WrappingEnumerator(inner,
+                         [](std::unique_ptr<link::HidDevice> device) -> std::unique_ptr<link::HidDevice> {
+                             if (!servoReports().isDebugEnabled())
+                                 return device;
+                             return std::make_unique<TracingDevice>(std::move(device));
+                         }) {}
 
 } // namespace servo::app

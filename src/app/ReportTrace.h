@@ -4,7 +4,7 @@
 // category "servo.reports" (off by default; QT_LOGGING_RULES="servo.reports.debug=true").
 // It wraps the HID enumerator, so every device it opens is traced.
 
-#include "link/HidController.h"
+#include "link/ForwardingDevice.h"
 
 #include <QLoggingCategory>
 
@@ -12,15 +12,9 @@ Q_DECLARE_LOGGING_CATEGORY(servoReports)
 
 namespace servo::app {
 
-class TracingEnumerator : public link::HidEnumerator {
+class TracingEnumerator : public link::WrappingEnumerator {
 public:
-    explicit TracingEnumerator(link::HidEnumerator& inner) : inner_(inner) {}
-
-    std::vector<link::HidDeviceInfo> Enumerate() override { return inner_.Enumerate(); }
-    link::OpenResult Open(const link::HidDeviceInfo& device) override;
-
-private:
-    link::HidEnumerator& inner_;
+    explicit TracingEnumerator(link::HidEnumerator& inner);
 };
 
 // "out 04 8A 00 00 04 ..." / "in 04 01 00 ...": one report as it would appear in the trace.

@@ -1,5 +1,7 @@
 #include "link/DeviceWatcher.h"
 
+#include "link/ForwardingDevice.h"
+
 #include <algorithm>
 
 namespace servo::link {
@@ -12,31 +14,27 @@ struct DeviceWatcher::Taken {
 
 // The device object handed out by CheckOutByID: forwards to the opened device and keeps the
 // watcher informed.
-class DeviceWatcher::TakenDevice : public HidDevice {
+class DeviceWatcher::TakenDevice : public ForwardingDevice {
 public:
     TakenDevice(std::unique_ptr<HidDevice> inner, std::shared_ptr<Taken> taken)
-        : inner_(std::move(inner)), taken_(std::move(taken)) {}
+        : ForwardingDevice(std::move(inner)), taken_(std::move(taken)) {}
 
-    bool WriteFile(const Report& report) override { return Note(inner_->WriteFile(report)); }
-    bool ReadFile(Report& report) override { return Note(inner_->ReadFile(report)); }
-    std::string ProductName() override { return inner_->ProductName(); }
-    std::string VendorName() override { return inner_->VendorName(); }
-    bool Lost() const override { return inner_->Lost(); }
+    bool WriteFile(const Report& report) override { return Note(Inner().WriteFile(report)); }
+    bool ReadFile(Report& report) override { return Note(Inner().ReadFile(report)); }
     int DiscardStaleReports() override {
-        int discarded = inner_->DiscardStaleReports();
-        if (inner_->Lost())
+        int discarded = Inner().DiscardStaleReports();
+        if (Inner().Lost())
             taken_->lost = true;
         return discarded;
     }
 
 private:
     bool Note(bool ok) {
-        if (!ok && inner_->Lost())
+        if (!ok && Inner().Lost())
             taken_->lost = true;
         return ok;
     }
 
-    std::unique_ptr<HidDevice> inner_;
     std::shared_ptr<Taken> taken_;
 };
 

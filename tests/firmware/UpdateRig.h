@@ -13,6 +13,7 @@
 #include "link/LinkState.h"
 #include "link/PresencePoll.h"
 #include "link/Transport.h"
+#include "sim/DemoFirmware.h"
 #include "sim/SimBootLoader.h"
 #include "sim/SimDevice.h"
 #include "sim/SimServo.h"
@@ -76,22 +77,7 @@ public:
 
 // One data record line in upper-case Intel HEX with its right checksum.
 inline std::string DataRecordLine(std::uint16_t address, std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(data.size()),
-                                       static_cast<std::uint8_t>(address >> 8),
-                                       static_cast<std::uint8_t>(address & 0xFF), 0x00};
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    unsigned sum = 0;
-    for (std::uint8_t b : bytes) {
-        sum += b;
-    }
-    bytes.push_back(static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
-    static const char digits[] = "0123456789ABCDEF";
-    std::string line = ":";
-    for (std::uint8_t b : bytes) {
-        line += digits[b >> 4];
-        line += digits[b & 0x0F];
-    }
-    return line;
+    return sim::IntelHexDataLine(address, data);
 }
 
 inline std::string JoinLines(const std::vector<std::string>& lines) {

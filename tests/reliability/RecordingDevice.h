@@ -6,7 +6,7 @@
 // failed write or a lost adapter swallowed, the number of reads that could each have waited
 // for ReadTimeoutMs on hardware).
 
-#include "link/HidController.h"
+#include "link/ForwardingDevice.h"
 
 #include <memory>
 #include <vector>
@@ -18,46 +18,31 @@ struct Attempts {
     int reads = 0;
 };
 
-class RecordingDevice : public link::HidDevice {
+class RecordingDevice : public link::ForwardingDevice {
 public:
     RecordingDevice(std::unique_ptr<link::HidDevice> inner, Attempts& attempts)
-        : inner_(std::move(inner)), attempts_(attempts) {}
+        : ForwardingDevice(std::move(inner)), attempts_(attempts) {}
 
     bool WriteFile(const link::Report& report) override {
         attempts_.writes.push_back(report);
-        return inner_->WriteFile(report);
+        return Inner().WriteFile(report);
     }
     bool ReadFile(link::Report& report) override {
         ++attempts_.reads;
-        return inner_->ReadFile(report);
+        return Inner().ReadFile(report);
     }
-    std::string ProductName() override { return inner_->ProductName(); }
-    std::string VendorName() override { return inner_->VendorName(); }
-    bool Lost() const override { return inner_->Lost(); }
-    int DiscardStaleReports() override { return inner_->DiscardStaleReports(); }
 
 private:
-    std::unique_ptr<link::HidDevice> inner_;
     Attempts& attempts_;
 };
 
 // Hands out every opened device wrapped in a RecordingDevice.
-class RecordingEnumerator : public link::HidEnumerator {
+class RecordingEnumerator : public link::WrappingEnumerator {
 public:
     RecordingEnumerator(link::HidEnumerator& inner, Attempts& attempts)
-        : inner_(inner), attempts_(attempts) {}
-
-    std::vector<link::HidDeviceInfo> Enumerate() override { return inner_.Enumerate(); }
-    link::OpenResult Open(const link::HidDeviceInfo& device) override {
-        link::OpenResult result = inner_.Open(device);
-        if (result.device)
-            result.device = std::make_unique<RecordingDevice>(std::move(result.device), attempts_);
-        return result;
-    }
-
-private:
-    link::HidEnumerator& inner_;
-    Attempts& attempts_;
+        : WrappingEnumerator(inner, [&attempts](std::unique_ptr<link::HidDevice> device) {
+              return std::make_unique<RecordingDevice>(std::move(device), attempts);
+          }) {}
 };
 
 } // namespace servo::testing
