@@ -4,12 +4,14 @@
 // fixture of window and end-to-end tests.
 
 #include "app/ProgramWindows.h"
+#include "link/ForwardingDevice.h"
 #include "sim/SimDevice.h"
 #include "sim/SimServo.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QCoreApplication>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace servo::testing {
@@ -17,8 +19,13 @@ namespace servo::testing {
 struct AppRig {
     sim::SimAdapter adapter;
     sim::SimEnumerator enumerator{adapter};
+    // Set to wrap every device the window opens (a recorder, say); unset: the device as it is.
+    std::function<std::unique_ptr<link::HidDevice>(std::unique_ptr<link::HidDevice>)> wrapDevice;
+    link::WrappingEnumerator hid{enumerator, [this](std::unique_ptr<link::HidDevice> device) {
+                                     return wrapDevice ? wrapDevice(std::move(device)) : std::move(device);
+                                 }};
     ScriptedPlatform platform;
-    app::ProgramWindows windows{enumerator, platform};
+    app::ProgramWindows windows{hid, platform};
     app::TForm1& form = windows.form1;
 
     void PlugAdapter() {
