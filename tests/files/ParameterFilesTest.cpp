@@ -25,7 +25,7 @@ std::vector<std::uint8_t> Bytes(std::size_t size, std::uint8_t first) {
 class ParameterFilesTest : public ::testing::Test {
 protected:
     ParameterFilesTest() {
-        paramBlock.fill(0xEE);
+        std::ranges::fill(paramBlock, 0xEE);
         // The editors own byte 1 of every family in this fixture.
         rig.view.applyEditors = [](ServoFamily, std::span<std::uint8_t> block) { block[1] = 0x77; };
     }
@@ -33,12 +33,12 @@ protected:
     void Open(ServoFamily family, const std::vector<std::uint8_t>& file) {
         rig.state.CurrentFamily = family;
         rig.platform.openAnswers.push_back(dir.Write("in.svo", file));
-        files.imgOpenClick();
+        rig.session.Open();
     }
     std::vector<std::uint8_t> Save(ServoFamily family, const std::string& name = "out.svo") {
         rig.state.CurrentFamily = family;
         rig.platform.saveAnswers.push_back(dir.File(name));
-        files.imgSaveClick();
+        rig.session.Save();
         return TempDir::Read(dir.File(name));
     }
     bool BlockUntouched() const {
@@ -47,8 +47,7 @@ protected:
 
     LinkRig rig;
     TempDir dir;
-    std::array<std::uint8_t, 95> paramBlock{};
-    files::ParameterFiles files{rig.state, paramBlock, rig.adapterLink, rig.view, rig.platform};
+    std::span<std::uint8_t, 95> paramBlock = rig.session.ParamBlock();
 };
 
 struct WrongSizeCase {
@@ -106,7 +105,7 @@ TEST_F(ParameterFilesTest, FamilyDFilesAre22Bytes) {
 
 TEST_F(ParameterFilesTest, WithoutAShowingFamilyAFileIsOnlyRead) {
     for (ServoFamily family : {ServoFamily::FamilyE, ServoFamily::FamilyNone}) {
-        paramBlock.fill(0xEE);
+        std::ranges::fill(paramBlock, 0xEE);
         Open(family, Bytes(95, 1));
         EXPECT_EQ(paramBlock[94], 95);
         EXPECT_TRUE(rig.view.shown.empty());
@@ -125,7 +124,7 @@ TEST_F(ParameterFilesTest, SaveWritesTheBlockAfterTheEditorsPerFamily) {
     std::vector<std::uint8_t> d = Save(ServoFamily::FamilyD, "d.svo");
     EXPECT_EQ(d.size(), 22u);
 
-    paramBlock.fill(0x10);
+    std::ranges::fill(paramBlock, 0x10);
     std::vector<std::uint8_t> b = Save(ServoFamily::FamilyB, "b.svc");
     ASSERT_EQ(b.size(), 95u);
     EXPECT_EQ(b[1], 0x77);
@@ -163,7 +162,7 @@ TEST_F(ParameterFilesTest, AFailedSaveShowsTheReasonAndKeepsTheOldFile) {
         << "no temporary file left";
 
     rig.platform.saveAnswers.push_back(dir.File("no/such/folder/x.svo"));
-    files.imgSaveClick();
+    rig.session.Save();
     EXPECT_EQ(rig.platform.errors.size(), 2u);
 }
 
@@ -171,7 +170,7 @@ TEST_F(ParameterFilesTest, AFileThatCannotBeOpenedShowsTheReasonAndChangesNothin
     rig.state.CurrentFamily = ServoFamily::FamilyA;
     for (std::string path : {dir.File("missing.svo"), dir.Path().string()}) {
         rig.platform.openAnswers.push_back(path);
-        files.imgOpenClick();
+        rig.session.Open();
     }
     EXPECT_EQ(rig.platform.errors.size(), 2u);
     EXPECT_TRUE(BlockUntouched());
@@ -180,8 +179,8 @@ TEST_F(ParameterFilesTest, AFileThatCannotBeOpenedShowsTheReasonAndChangesNothin
 
 TEST_F(ParameterFilesTest, ACancelledDialogDoesNothing) {
     rig.state.CurrentFamily = ServoFamily::FamilyA;
-    files.imgOpenClick();
-    files.imgSaveClick();
+    rig.session.Open();
+    rig.session.Save();
     EXPECT_TRUE(rig.view.log.empty());
     EXPECT_TRUE(rig.view.applied.empty());
     EXPECT_TRUE(BlockUntouched());
@@ -193,7 +192,7 @@ protected:
         rig.view.typed = typed;
         rig.platform.shift = shift;
         rig.platform.saveAnswers.push_back(dir.File("k.svo"));
-        files.imgSaveClick();
+        rig.session.Save();
     }
     bool Saved() const { return std::filesystem::exists(dir.File("k.svo")); }
 };

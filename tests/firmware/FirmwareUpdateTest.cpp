@@ -180,7 +180,7 @@ TEST_P(UpdateExitTest, LogsSetsTheLedResetsAndRestartsThePollAsTheExitRequires) 
 void Nothing(UpdateRig&) {}
 void Unplugged(UpdateRig& r) {
     r.adapter.Unplug();
-    r.watcher.Poll();
+    r.session.WatchDevices();
 }
 void PollRunning(UpdateRig& r) {
     r.state.PollInProgress = true;

@@ -101,7 +101,7 @@ TEST_F(AdapterLinkTest, UnplugLogsRemovalOnceRestoresLabelsAndKeepsTheFamily) {
     rig.state.CurrentFamily = ServoFamily::FamilyB;
     rig.state.ServoPresent = rig.state.ServoWasPresent = true;
     rig.UnplugAdapter();
-    rig.watcher.Poll();
+    rig.session.WatchDevices();
 
     EXPECT_THAT(rig.view.log,
                 ElementsAre("Info:Servo Programmer 1.2", "Adapter plug-in!", "Adapter remove!"));
@@ -121,14 +121,14 @@ TEST_F(AdapterLinkTest, AdapterLostInTheMiddleOfAnExchangeIsReportedAsUnplugged)
     rig.adapter.InjectFault({sim::FaultKind::UnplugBeforeReply});
     std::array<std::uint8_t, 4> buffer{};
     EXPECT_FALSE(rig.transport.ReadServoMemory(link::Cmd::ReadMemory, 0, buffer));
-    rig.watcher.Poll();
+    rig.session.WatchDevices();
     EXPECT_EQ(rig.view.log.back(), "Adapter remove!");
     EXPECT_FALSE(rig.state.AdapterDevice);
 }
 
 TEST_F(AdapterLinkTest, OtherDevicesOnlyLeaveADebugLine) {
     rig.enumerator.otherDevices = {{"kbd", 0x046D, 0xC31C}, {"near", 0x0471, 0x13AB}};
-    rig.watcher.Poll();
+    rig.session.WatchDevices();
     EXPECT_THAT(rig.platform.debugLines,
                 ElementsAre("VenderID=0x046D ProductID=0xC31C ", "VenderID=0x0471 ProductID=0x13AB "));
     EXPECT_FALSE(rig.state.AdapterDevice);
@@ -170,7 +170,7 @@ TEST_F(AdapterLinkTest, AnAdapterThatCannotBeOpenedIsHandledAsARemoval) {
     EXPECT_FALSE(rig.state.AdapterDevice);
     EXPECT_FALSE(rig.tmr1.Enabled());
     EXPECT_EQ(rig.view.connection.back(), false);
-    EXPECT_EQ(rig.watcher.LastOpenError(), "Permission denied");
+    EXPECT_EQ(rig.session.Watcher().LastOpenError(), "Permission denied");
     // AdapterAnnounced is still set from the earlier adapter, so the removal is logged again,
     // followed by the reason the adapter could not be taken.
     EXPECT_THAT(rig.view.log, ElementsAre("Adapter remove!", OpenHint("Permission denied")));
@@ -206,7 +206,7 @@ TEST_F(AdapterLinkTest, AnArrivalWithNothingToTakeAddsNoOpenHint) {
     // The adapter's ids arrive but no such device is in the enumeration: nothing failed to open.
     rig.adapterLink.jv1Arrival({"gone", link::AdapterVendorId, link::AdapterProductId});
     EXPECT_FALSE(rig.state.AdapterDevice);
-    EXPECT_TRUE(rig.watcher.LastOpenError().empty());
+    EXPECT_TRUE(rig.session.Watcher().LastOpenError().empty());
     EXPECT_TRUE(rig.view.log.empty());
 }
 

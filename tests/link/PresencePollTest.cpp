@@ -25,11 +25,7 @@ protected:
         return *servo;
     }
 
-    // One tick, 150 ms after the previous one.
-    void Tick() {
-        rig.state.LastTickTime = rig.platform.Now() - 150ms;
-        poll.tmr1Timer();
-    }
+    void Tick() { rig.Tick(); }
 
     std::vector<std::uint8_t> Probes() const {
         std::vector<std::uint8_t> values;
@@ -43,8 +39,8 @@ protected:
     }
 
     LinkRig rig;
-    FakeTimer tmr2{300};
-    link::PresencePoll poll{rig.state, rig.transport, rig.view, rig.platform, rig.tmr1, tmr2};
+    FakeTimer& tmr2 = rig.tmr2;
+    link::PresencePoll& poll = rig.session.Poll();
     std::unique_ptr<sim::SimServo> servo;
 };
 
