@@ -1,0 +1,39 @@
+#include "cli/ConsolePlatform.h"
+
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+namespace servo::cli {
+
+void ConsolePlatform::SleepMs(int ms) {
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void ConsolePlatform::MessageBox(std::string_view text, std::string_view caption) {
+    messages_ << caption << ": " << text << '\n' << std::flush;
+}
+
+void ConsolePlatform::ShowError(std::string_view text) {
+    ++errorsShown;
+    messages_ << "Error: " << text << '\n' << std::flush;
+}
+
+void ConsolePlatform::Debug(std::string_view text) {
+    if (showDebug)
+        messages_ << "debug: " << text << '\n' << std::flush;
+}
+
+std::string ConsolePlatform::TempDir() {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error)
+        folder = "/tmp";
+    std::string text = folder.string();
+    if (!text.empty() && text.back() != '/')
+        text += '/';
+    return text;
+}
+
+} // namespace servo::cli

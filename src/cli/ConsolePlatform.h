@@ -1,0 +1,62 @@
+#pragma once
+
+// The platform seam for the command line: real time and sleeping, no keyboard and no dialogs.
+// A command answers the dialogs beforehand (the file it was given) and says whether Shift
+// counts as held (the service dump import is the Write with Shift held). Message boxes and the
+// standard error display print to the message stream.
+
+#include "platform/Platform.h"
+#include "platform/Timer.h"
+
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+
+namespace servo::cli {
+
+class ConsolePlatform : public Platform {
+public:
+    explicit ConsolePlatform(std::ostream& messages) : messages_(messages) {}
+
+    void SleepMs(int ms) override;
+    DateTime Now() override { return std::chrono::system_clock::now(); }
+    bool ShiftHeld() override { return shiftHeld; }
+    std::optional<std::string> OpenFileDialog(int) override { return openAnswer; }
+    std::optional<std::string> SaveFileDialog(int) override { return saveAnswer; }
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    void ShowError(std::string_view text) override;
+    std::uint32_t Random() override { return static_cast<std::uint32_t>(random_()); }
+    void Debug(std::string_view text) override;
+    std::string TempDir() override;
+
+    // What the dialogs answer (nothing: cancelled) and whether Shift is held.
+    std::optional<std::string> openAnswer;
+    std::optional<std::string> saveAnswer;
+    bool shiftHeld = false;
+    // Debug lines go to the message stream only when set (--trace).
+    bool showDebug = false;
+
+    // How many errors the standard error display has shown.
+    int errorsShown = 0;
+
+private:
+    std::ostream& messages_;
+    std::minstd_rand random_; // not seeded, as the platform's generator
+};
+
+// A timer that only keeps its state: the command line runs the ticks itself.
+class ConsoleTimer : public Timer {
+public:
+    explicit ConsoleTimer(int intervalMs) : interval_(intervalMs) {}
+    bool Enabled() const override { return enabled_; }
+    void SetEnabled(bool enabled) override { enabled_ = enabled; }
+    int Interval() const override { return interval_; }
+    void SetInterval(int ms) override { interval_ = ms; }
+
+private:
+    bool enabled_ = false;
+    int interval_;
+};
+
+} // namespace servo::cli

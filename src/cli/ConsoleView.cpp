@@ -1,0 +1,66 @@
+#include "cli/ConsoleView.h"
+
+#include <algorithm>
+
+namespace servo::cli {
+
+namespace {
+
+// A label's text after its prefix; nothing when the label shows the prefix alone.
+std::optional<std::string> AfterPrefix(std::string_view text, std::string_view prefix) {
+    if (text.substr(0, prefix.size()) == prefix)
+        text.remove_prefix(prefix.size());
+    if (text.empty())
+        return std::nullopt;
+    return std::string(text);
+}
+
+} // namespace
+
+void ConsoleView::LogMessage(std::string_view text) {
+    if (progress_) {
+        progress_->Finish();
+        progress_ = nullptr;
+    }
+    lines_.emplace_back(text);
+    messages_ << Latin1ToUtf8(text) << '\n' << std::flush;
+}
+
+std::string ConsoleView::VisibleLogText() {
+    std::string text;
+    for (const std::string& line : lines_)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+void ConsoleView::AddProgressLine(std::string_view) {
+    if (progress_)
+        progress_->LineDone();
+}
+
+void ConsoleView::SetServoNameLabel(link::IdentityBox, std::string_view text) {
+    identity_.name = AfterPrefix(text, "Servo Name: ");
+}
+
+void ConsoleView::SetManufactureLabel(link::IdentityBox, std::string_view text) {
+    identity_.manufactured = AfterPrefix(text, "Manufacture: ");
+}
+
+void ConsoleView::SetFirmwareLabel(link::IdentityBox, std::string_view text) {
+    identity_.firmware = AfterPrefix(text, "Firmware: ");
+}
+
+void ConsoleView::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) {
+    editors_.ShowBlock(family, block);
+}
+
+void ConsoleView::ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) {
+    editors_.ApplyEditors(family, block);
+}
+
+bool ConsoleView::LoggedSince(std::size_t mark, std::string_view line) const {
+    return std::find(lines_.begin() + static_cast<long>(std::min(mark, lines_.size())), lines_.end(), line) !=
+           lines_.end();
+}
+
+} // namespace servo::cli

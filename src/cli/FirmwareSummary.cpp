@@ -1,0 +1,93 @@
+#include "cli/FirmwareSummary.h"
+
+#include "cipher/FileBytes.h"
+#include "firmware/FirmwareCheck.h"
+#include "firmware/FirmwareFile.h"
+#include "firmware/FirmwareRecords.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace servo::cli {
+
+namespace {
+
+constexpr std::size_t CountByte = 0, AddressHigh = 1, AddressLow = 2;
+
+std::string Hex(std::uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+    return text;
+}
+
+std::vector<AddressRange> Merge(std::vector<AddressRange> ranges) {
+    std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<AddressRange> merged;
+    for (const AddressRange& r : ranges) {
+        if (!merged.empty() && r.first <= merged.back().last + 1)
+            merged.back().last = std::max(merged.back().last, r.last);
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
+
+} // namespace
+
+FirmwareSummary SummariseFirmwareFile(cipher::TXAes& xs1, const std::string& path) {
+    FirmwareSummary summary;
+    firmware::FirmwareText text = firmware::LoadFirmwareText(xs1, cipher::PathFromUtf8(path));
+    if (!text.Loaded()) {
+        summary.problem = firmware::FirmwareLoadMessage(text);
+        return summary;
+    }
+    if (const auto problem = firmware::CheckFirmwareText(text.lines)) {
+        summary.problem = problem->what;
+        return summary;
+    }
+    summary.lines = std::move(text.lines);
+
+    const firmware::FirmwareHeader header = firmware::ReadFirmwareHeader(summary.lines.front());
+    if (header.valid && header.modelCode) {
+        summary.modelCode = Hex((*header.modelCode)[0] << 8 | (*header.modelCode)[1], 4).substr(2);
+        summary.modelName = header.modelName;
+    }
+    std::vector<AddressRange> ranges;
+    int records = 0;
+    for (const std::string& line : summary.lines) {
+        if (firmware::IsEraseRecord(line)) {
+            ++summary.eraseRecords;
+            ++records;
+        }
+        if (firmware::IsDataRecord(line)) {
+            ++summary.dataRecords;
+            ++records;
+            const auto bytes = firmware::ReadDataBytes(line);
+            if (bytes && bytes->size() > AddressLow && (*bytes)[CountByte] > 0) {
+                const std::uint32_t first = (*bytes)[AddressHigh] << 8 | (*bytes)[AddressLow];
+                ranges.push_back({first, first + (*bytes)[CountByte] - 1});
+                summary.dataBytes += (*bytes)[CountByte];
+            }
+        }
+        summary.recordsThroughLine.push_back(records);
+    }
+    summary.ranges = Merge(std::move(ranges));
+    return summary;
+}
+
+std::string SummaryText(const FirmwareSummary& s) {
+    std::string out;
+    out += "model code: " + (s.modelCode ? *s.modelCode : std::string("(none)")) + "\n";
+    out += "model name: " + s.modelName + "\n";
+    out += "erase records: " + std::to_string(s.eraseRecords) + "\n";
+    out +=
+        "data records: " + std::to_string(s.dataRecords) + " (" + std::to_string(s.dataBytes) + " bytes)\n";
+    out += "address ranges:";
+    if (s.ranges.empty())
+        out += " (none)";
+    for (const AddressRange& r : s.ranges)
+        out += " " + Hex(r.first, 4) + "-" + Hex(r.last, 4);
+    return out + "\n";
+}
+
+} // namespace servo::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+// A firmware file as the command line sees it before anything is sent: decrypted and checked
+// by the same pre-flight as the update, with what it would send: the header's model code and
+// name, the erase and data records, and the address ranges the data records fill.
+
+#include "cipher/Xaes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace servo::cli {
+
+struct AddressRange {
+    std::uint32_t first = 0; // first address written
+    std::uint32_t last = 0;  // last address written
+};
+
+struct FirmwareSummary {
+    // Why the update would refuse the file (its log line); nothing for a file it sends whole.
+    std::optional<std::string> problem;
+
+    std::vector<std::string> lines;       // the firmware text
+    std::optional<std::string> modelCode; // "0A1B", from the header
+    std::string modelName;                // spaces removed
+    int eraseRecords = 0;
+    int dataRecords = 0;
+    std::uint32_t dataBytes = 0;
+    std::vector<AddressRange> ranges;    // merged, in address order
+    std::vector<int> recordsThroughLine; // records sent once line j has been walked
+};
+
+FirmwareSummary SummariseFirmwareFile(cipher::TXAes& xs1, const std::string& path);
+
+// The summary as lines for standard output.
+std::string SummaryText(const FirmwareSummary& summary);
+
+} // namespace servo::cli
