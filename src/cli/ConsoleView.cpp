@@ -18,10 +18,8 @@ std::optional<std::string> AfterPrefix(std::string_view text, std::string_view p
 } // namespace
 
 void ConsoleView::LogMessage(std::string_view text) {
-    if (progress_) {
-        progress_->Finish();
-        progress_ = nullptr;
-    }
+    if (progress_)
+        progress_->EndLine();
     lines_.emplace_back(text);
     messages_ << Latin1ToUtf8(text) << '\n' << std::flush;
 }

@@ -33,7 +33,7 @@ public:
     void AddProgressLine(std::string_view) override;
     void RepaintHiddenLog() override {}
     void RepaintLogScene() override {}
-    // Shows the update's progress on `progress` until the next log line ends it.
+    // Shows the update's progress on `progress`; a log line goes below it.
     void ShowProgressOn(FlashProgress* progress) { progress_ = progress; }
 
     void ShowConnection(bool) override {}

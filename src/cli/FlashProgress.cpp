@@ -49,7 +49,8 @@ void FlashProgress::Draw(bool force) {
     const Clock::time_point now = now_();
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     if (terminal_) {
-        if (!force && drawn_ && now - lastDrawn_ < RedrawInterval && done_ < total)
+        const bool recent = now - lastDrawn_ < RedrawInterval && done_ < total;
+        if (!force && drawn_ && (done_ == lastDrawnDone_ || recent))
             return;
         const int filled =
             total > 0 ? static_cast<int>(static_cast<long>(done_) * BarWidth / total) : BarWidth;
@@ -57,6 +58,7 @@ void FlashProgress::Draw(bool force) {
              << std::string(static_cast<std::size_t>(BarWidth - filled), '.') << "]  "
              << StatusText(done_, total, elapsed) << "\x1b[K" << std::flush;
         lastDrawn_ = now;
+        lastDrawnDone_ = done_;
         drawn_ = true;
         return;
     }
@@ -67,12 +69,17 @@ void FlashProgress::Draw(bool force) {
     out_ << StatusText(done_, total, elapsed) << '\n' << std::flush;
 }
 
-void FlashProgress::Finish() {
+void FlashProgress::EndLine() {
     if (terminal_ && drawn_) {
-        Draw(true);
         out_ << '\n' << std::flush;
         drawn_ = false;
     }
+}
+
+void FlashProgress::Finish() {
+    if (terminal_ && drawn_)
+        Draw(true);
+    EndLine();
 }
 
 } // namespace servo::cli

@@ -22,7 +22,10 @@ public:
 
     // The update has walked the next line of the text.
     void LineDone();
-    // Ends the display (the terminal's line is finished with a line end).
+    // Ends the line drawn on the terminal, so that other text can follow (the next line drawn
+    // starts a new one).
+    void EndLine();
+    // Ends the display: the last state drawn, its line ended.
     void Finish();
 
     // "2048/4097 records  49%  0:04 left", the bar's text.
@@ -39,6 +42,7 @@ private:
     Clock::time_point lastDrawn_{};
     std::size_t line_ = 0;
     int done_ = 0;
+    int lastDrawnDone_ = -1;
     int lastTenth_ = -1;
     bool drawn_ = false;
 };
