@@ -35,6 +35,8 @@ struct Environment {
     link::WrappingEnumerator::Wrap wrapDevice;
     // The world --sim uses, instead of one built from its family (tests, benchmarks).
     SimWorld* sim = nullptr;
+    // Pauses pass at once while the clock moves on by them (tests of the simulator).
+    bool skipPauses = false;
 };
 
 // args: the arguments after the program name. Returns the exit status.

@@ -58,6 +58,7 @@ CommandRunner::CommandRunner(const Options& options, Environment& environment, l
       tmr1_(link::PollIntervalMs), tmr2_(RestartTimerMs),
       session_(hid, platform_, tmr1_, tmr2_, session::Views::Of(view_)) {
     platform_.showDebug = options.trace;
+    platform_.skipPauses = environment.skipPauses;
 }
 
 CommandRunner::~CommandRunner() {
@@ -127,9 +128,9 @@ int CommandRunner::Attach() {
 
 void CommandRunner::WaitForServo() {
     const link::LinkState& link = session_.Link();
-    const auto start = std::chrono::steady_clock::now();
+    const DateTime start = platform_.Now();
     while (!link.ServoPresent && link.AdapterReady && tmr1_.Enabled() &&
-           std::chrono::steady_clock::now() - start < IdentifyWithin) {
+           platform_.Now() - start < IdentifyWithin) {
         platform_.SleepMs(tmr1_.Interval());
         session_.PollTick();
     }

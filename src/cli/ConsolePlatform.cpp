@@ -7,7 +7,11 @@
 namespace servo::cli {
 
 void ConsolePlatform::SleepMs(int ms) {
-    if (ms > 0)
+    if (ms <= 0)
+        return;
+    if (skipPauses)
+        skipped_ += std::chrono::milliseconds(ms);
+    else
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -20,7 +20,7 @@ public:
     explicit ConsolePlatform(std::ostream& messages) : messages_(messages) {}
 
     void SleepMs(int ms) override;
-    DateTime Now() override { return std::chrono::system_clock::now(); }
+    DateTime Now() override { return std::chrono::system_clock::now() + skipped_; }
     bool ShiftHeld() override { return shiftHeld; }
     std::optional<std::string> OpenFileDialog(int) override { return openAnswer; }
     std::optional<std::string> SaveFileDialog(int) override { return saveAnswer; }
@@ -37,12 +37,16 @@ public:
     // Debug lines go to the message stream only when set (--trace).
     bool showDebug = false;
 
+    // Pauses pass at once, and the clock moves on by them as if they had been waited for (tests).
+    bool skipPauses = false;
+
     // How many errors the standard error display has shown.
     int errorsShown = 0;
 
 private:
     std::ostream& messages_;
     std::minstd_rand random_; // not seeded, as the platform's generator
+    std::chrono::milliseconds skipped_{0};
 };
 
 // A timer that only keeps its state: the command line runs the ticks itself.

@@ -530,26 +530,31 @@ std::string FamiliesOf(const Setting& s) {
     return out;
 }
 
-// "1 to 255" when every family has the same range, else "A: 1 to 255; D: 130 to 255".
+// "1 to 255" when every family has the same range, else "A, B: -25 to 25; D: -14 to 14".
 std::string RangesOf(const Setting& s) {
-    std::vector<std::pair<ServoFamily, std::string>> ranges;
-    for (ServoFamily f : SettingFamilies)
-        if (const auto r = s.RangeIn(f))
-            ranges.emplace_back(f, RangeText(s, *r));
-    const bool same = std::all_of(ranges.begin(), ranges.end(),
-                                  [&ranges](const auto& r) { return r.second == ranges.front().second; });
-    if (same)
+    std::vector<std::pair<std::string, std::string>> ranges; // families, range
+    for (ServoFamily f : SettingFamilies) {
+        const auto r = s.RangeIn(f);
+        if (!r)
+            continue;
+        const std::string text = RangeText(s, *r);
+        auto same =
+            std::find_if(ranges.begin(), ranges.end(), [&text](const auto& g) { return g.second == text; });
+        if (same == ranges.end())
+            ranges.emplace_back(std::string(FamilyLetter(f)), text);
+        else
+            same->first += ", " + std::string(FamilyLetter(f));
+    }
+    if (ranges.size() == 1)
         return ranges.front().second;
     std::string out;
-    for (const auto& [f, text] : ranges)
-        out += (out.empty() ? "" : "; ") + std::string(FamilyLetter(f)) + ": " + text;
+    for (const auto& [families, text] : ranges)
+        out += (out.empty() ? "" : "; ") + families + ": " + text;
     return out;
 }
 
-std::string Note(const Setting& s) {
-    if (s.name.rfind("level", 0) == 0)
-        return " (FamilyA: while overload_protection is true)";
-    return "";
+std::string DecimalsOf(const Setting& s) {
+    return s.kind == SettingKind::Choice || s.kind == SettingKind::Switch ? "" : std::to_string(s.Decimals());
 }
 
 } // namespace
@@ -559,9 +564,8 @@ std::string SettingsTableMarkdown() {
         "| Setting | Meaning | Families | Unit | Decimals | Range |\n|---|---|---|---|---|---|\n";
     for (const Setting& s : AllSettings()) {
         const std::string unit = s.Unit().empty() ? "" : std::string(s.Unit());
-        out += "| `" + std::string(s.name) + "` | " + std::string(s.meaning) + Note(s) + " | " +
-               FamiliesOf(s) + " | " + unit + " | " + std::to_string(s.Decimals()) + " | " + RangesOf(s) +
-               " |\n";
+        out += "| `" + std::string(s.name) + "` | " + std::string(s.meaning) + " | " + FamiliesOf(s) + " | " +
+               unit + " | " + DecimalsOf(s) + " | " + RangesOf(s) + " |\n";
     }
     return out;
 }

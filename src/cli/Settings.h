@@ -114,10 +114,14 @@ bool IsPossibleValue(const Setting& setting, std::string_view text);
 // A value from a settings file: numbers must lie in the family's range (whole numbers whole),
 // words must be the family's own; then the same snapping as for typed values.
 struct StrictInput {
-    enum class Type { Number, Word, Boolean } type;
+    enum class Type { Number, Word, Boolean } type = Type::Number;
     double number = 0;
     std::string word;
     bool boolean = false;
+
+    static StrictInput Number(double value) { return {Type::Number, value, {}, false}; }
+    static StrictInput Word(std::string text) { return {Type::Word, 0, std::move(text), false}; }
+    static StrictInput Boolean(bool value) { return {Type::Boolean, 0, {}, value}; }
 };
 ParsedValue ParseStrictValue(const Setting& setting, const StrictInput& input, ServoFamily family);
 

@@ -19,11 +19,11 @@ EditorsFromFile Refuse(std::string error) {
 std::optional<StrictInput> InputOf(const json::Value& value) {
     switch (value.type) {
     case json::Value::Type::Number:
-        return StrictInput{StrictInput::Type::Number, value.number, {}, false};
+        return StrictInput::Number(value.number);
     case json::Value::Type::String:
-        return StrictInput{StrictInput::Type::Word, 0, value.text, false};
+        return StrictInput::Word(value.text);
     case json::Value::Type::Boolean:
-        return StrictInput{StrictInput::Type::Boolean, 0, {}, value.boolean};
+        return StrictInput::Boolean(value.boolean);
     default:
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include "cipher/Xaes.h"
 #include "support/ScriptedPlatform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
