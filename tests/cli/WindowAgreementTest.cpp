@@ -1,0 +1,146 @@
+// The command line and the window agree: a parameter file that `read -o` saved shows in the
+// window's editors the values `read --json` printed, and the window's Open and Save keep it as
+// it is; the JSON of one servo written onto a fresh servo leaves the bytes the window's Write of
+// the same values leaves. Servos hold random blocks, so every value of every field comes by.
+
+#include "cli/CliFiles.h"
+#include "cli/CliRig.h"
+#include "cli/HeadlessEditors.h"
+#include "cli/SettingsDocument.h"
+#include "support/AppRig.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace servo::testing {
+namespace {
+
+constexpr ServoFamily EditorFamilies[] = {ServoFamily::FamilyA, ServoFamily::FamilyB, ServoFamily::FamilyC,
+                                          ServoFamily::FamilyD};
+constexpr int BlocksPerFamily = 16;
+
+std::string Letter(ServoFamily family) {
+    return std::string(cli::FamilyLetter(family));
+}
+
+std::vector<std::uint8_t> RandomBlock(std::size_t size, std::mt19937& random) {
+    std::vector<std::uint8_t> block(size);
+    for (std::uint8_t& b : block)
+        b = static_cast<std::uint8_t>(random());
+    return block;
+}
+
+// A random block of the family in which the fields with special values take them often: the
+// FamilyB signal-mode codes, soft-start levels around 10 and 11.
+std::vector<std::uint8_t> ServoBlock(ServoFamily family, std::mt19937& random) {
+    std::vector<std::uint8_t> block = RandomBlock(sim::SimServo(family).block.size(), random);
+    const std::uint8_t codes[] = {0xDC, 0x8F, 0x10};
+    switch (family) {
+    case ServoFamily::FamilyA:
+        block[7] = static_cast<std::uint8_t>(random() % 13);
+        break;
+    case ServoFamily::FamilyB:
+        block[10] = static_cast<std::uint8_t>(random() % 13);
+        block[18] = codes[random() % 3];
+        break;
+    case ServoFamily::FamilyD:
+        block[10] = static_cast<std::uint8_t>(random() % 13);
+        break;
+    default:
+        break;
+    }
+    return block;
+}
+
+// The window with a servo of the family identified by the poll.
+struct Window {
+    explicit Window(ServoFamily family, const std::vector<std::uint8_t>& block) : family(family) {
+        rig.PlugServo(family).block = block;
+        rig.PlugAdapter();
+        for (int tick = 0; tick < 4 && rig.form.Session().Link().CurrentFamily != family; ++tick)
+            rig.Tick();
+    }
+    std::vector<std::uint8_t> Apply(std::vector<std::uint8_t> block) {
+        rig.form.ApplyEditors(family, block);
+        return block;
+    }
+    ServoFamily family;
+    AppRig rig;
+};
+
+std::vector<std::uint8_t> Apply(ServoFamily family, const cli::EditorState& values, std::vector<std::uint8_t> block) {
+    cli::HeadlessEditors editors;
+    editors.Values() = values;
+    editors.ApplyEditors(family, block);
+    return block;
+}
+
+TEST(CliAndWindow, AFileSavedByReadShowsTheSameValuesInTheWindow) {
+    std::mt19937 random(0x5170);
+    TempDir dir;
+    for (const ServoFamily family : EditorFamilies) {
+        for (int round = 0; round < BlocksPerFamily; ++round) {
+            SCOPED_TRACE(std::string(FamilyName(family)) + " round " + std::to_string(round));
+            CliRig cli(Letter(family));
+            cli.Servo().block = ServoBlock(family, random);
+            const std::string svo = dir.File("x.svo");
+            const CliResult json = cli.Run({"read", "--json"});
+            ASSERT_EQ(json.status, cli::ExitDone) << json.err;
+            ASSERT_EQ(cli.Run({"read", "-o", svo}).status, cli::ExitDone);
+            const cli::EditorsFromFile printed = cli::EditorsFromJson(json.out, family);
+            ASSERT_TRUE(printed.editors) << printed.error;
+
+            Window window(family, sim::SimServo(family).block);
+            ASSERT_EQ(window.rig.form.Session().Link().CurrentFamily, family);
+            window.rig.platform.openAnswers.push_back(svo);
+            window.rig.form.Session().Open();
+            ASSERT_TRUE(window.rig.VisibleLog().filter("Incorrect").isEmpty());
+            // The editors hold the printed values: laid over any block they store the same bytes.
+            for (int probe = 0; probe < 4; ++probe) {
+                const auto block = RandomBlock(cli.Servo().block.size(), random);
+                ASSERT_EQ(window.Apply(block), Apply(family, *printed.editors, block)) << "probe " << probe;
+            }
+            // And the window's Save of what it opened is the file itself.
+            const std::string saved = dir.File("y.svo");
+            window.rig.platform.saveAnswers.push_back(saved);
+            window.rig.form.Session().Save();
+            EXPECT_EQ(ReadBytes(saved), ReadBytes(svo));
+        }
+    }
+}
+
+TEST(CliAndWindow, JsonWrittenOntoAFreshServoLeavesWhatTheWindowsWriteLeaves) {
+    std::mt19937 random(0x3A11);
+    TempDir dir;
+    for (const ServoFamily family : EditorFamilies) {
+        for (int round = 0; round < BlocksPerFamily; ++round) {
+            SCOPED_TRACE(std::string(FamilyName(family)) + " round " + std::to_string(round));
+            const std::vector<std::uint8_t> source = ServoBlock(family, random);
+
+            // The command line: read one servo, write its JSON onto a fresh one.
+            CliRig reader(Letter(family));
+            reader.Servo().block = source;
+            const CliResult json = reader.Run({"read", "--json"});
+            ASSERT_EQ(json.status, cli::ExitDone) << json.err;
+            const std::string file = WriteText(dir, "settings.json", json.out);
+            CliRig writer(Letter(family));
+            const CliResult written = writer.Run({"--yes", "write", file});
+            ASSERT_EQ(written.status, cli::ExitDone) << written.err;
+
+            // The window: show the same servo, then Write its values onto a fresh one.
+            Window window(family, source);
+            window.rig.form.Session().Read();
+            window.rig.RestartPoll();
+            sim::SimServo& fresh = window.rig.PlugServo(family);
+            window.rig.form.Session().Write();
+            ASSERT_EQ(window.rig.VisibleLog().last(), "Success write parameter!");
+
+            EXPECT_EQ(writer.Servo().block, fresh.block);
+            // Bytes that no editor owns are the fresh servo's own.
+            EXPECT_NE(writer.Servo().block, source);
+        }
+    }
+}
+
+} // namespace
+} // namespace servo::testing
