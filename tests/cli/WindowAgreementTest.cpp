@@ -68,7 +68,8 @@ struct Window {
     AppRig rig;
 };
 
-std::vector<std::uint8_t> Apply(ServoFamily family, const cli::EditorState& values, std::vector<std::uint8_t> block) {
+std::vector<std::uint8_t> Apply(ServoFamily family, const cli::EditorState& values,
+                                std::vector<std::uint8_t> block) {
     cli::HeadlessEditors editors;
     editors.Values() = values;
     editors.ApplyEditors(family, block);
