@@ -1,6 +1,7 @@
 # Installation layout and the Debian package.
 #
-#   cmake --install build               the tool, the demo, the desktop entry, the icon, the udev rule
+#   cmake --install build               the tool, the demo, the command-line tool with its man page and
+#                                       bash completion, the desktop entry, the icon, the udev rule
 #   cd build && cpack -G DEB            servo-programmer_<version>_<arch>.deb
 #
 # Included from the top CMakeLists.txt after the executables are defined.
@@ -16,9 +17,16 @@ set(SERVO_UDEV_RULES_DIR "lib/udev/rules.d" CACHE STRING "Where the adapter's ud
 set(SERVO_PACKAGE_MAINTAINER "Servo Programmer developers <servo-programmer@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
-install(TARGETS servo-programmer servo-programmer-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS servo-programmer servo-programmer-demo servo-programmer-cli
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+get_property(_cli_man_page GLOBAL PROPERTY SERVO_CLI_MAN_PAGE)
+if(_cli_man_page)
+    install(FILES ${_cli_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 if(UNIX AND NOT APPLE)
+    install(FILES ${SERVO_PACKAGING_DIR}/servo-programmer-cli.bash-completion
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME servo-programmer-cli)
     install(FILES ${SERVO_PACKAGING_DIR}/servo-programmer.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${SERVO_PACKAGING_DIR}/servo-programmer.svg
@@ -26,6 +34,20 @@ if(UNIX AND NOT APPLE)
 endif()
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     install(FILES ${SERVO_PACKAGING_DIR}/70-servo-programmer.rules DESTINATION ${SERVO_UDEV_RULES_DIR})
+
+    # The copyright file and the changelog (compressed, as Debian keeps it) of the package.
+    set(_doc ${CMAKE_INSTALL_DATADIR}/doc/servo-programmer)
+    configure_file(${SERVO_PACKAGING_DIR}/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+    configure_file(${SERVO_PACKAGING_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+    find_program(GZIP gzip REQUIRED)
+    add_custom_command(
+        OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+        COMMAND ${GZIP} -9nc ${PROJECT_BINARY_DIR}/packaging/changelog > ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+        DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog
+        COMMENT "Compressing the package's changelog")
+    add_custom_target(servo_package_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+            DESTINATION ${_doc})
 endif()
 
 # CPack: a Debian package whose dependencies dpkg-shlibdeps works out from the binaries.
@@ -42,9 +64,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "saves and opens parameter files, imports service dumps and updates the\n"
     "servo's firmware.\n"
     "\n"
-    "The package also contains servo-programmer-demo, the same window with a\n"
-    "simulated adapter, and a udev rule that gives the user logged in at the\n"
-    "machine access to the adapter.")
+    "The package also contains servo-programmer-cli, every command of the\n"
+    "window from the command line with settings as JSON or text;\n"
+    "servo-programmer-demo, the same window with a simulated adapter; and a\n"
+    "udev rule that gives the user logged in at the machine access to the\n"
+    "adapter.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "DEB")

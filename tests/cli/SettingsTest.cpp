@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 
 namespace servo::cli {
 namespace {
@@ -231,6 +233,41 @@ TEST(Settings, TheReadmeHasTheTableOfEverySetting) {
     ASSERT_FALSE(text.empty());
     EXPECT_NE(text.find(SettingsTableMarkdown()), std::string::npos) << "README.md should hold this table:\n"
                                                                      << SettingsTableMarkdown();
+}
+
+// The words of a shell variable assigned in the completion script: local name="w1 w2 ...".
+std::set<std::string> CompletionWords(const std::string& script, const std::string& assignment) {
+    std::set<std::string> words;
+    const auto start = script.find(assignment + "=\"");
+    if (start == std::string::npos)
+        return words;
+    const auto from = start + assignment.size() + 2;
+    std::istringstream list(script.substr(from, script.find('"', from) - from));
+    for (std::string word; list >> word;)
+        words.insert(word);
+    return words;
+}
+
+TEST(Settings, BashCompletionKnowsEverySettingAndWord) {
+    std::ifstream file(SERVO_SOURCE_DIR "/packaging/servo-programmer-cli.bash-completion");
+    const std::string script{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(script.empty());
+    std::set<std::string> names, words;
+    for (const Setting& s : AllSettings()) {
+        names.insert(std::string(s.name));
+        if (s.kind == SettingKind::Choice) {
+            const std::string line = std::string(s.name) + ") values=\"";
+            const auto at = script.find(line);
+            ASSERT_NE(at, std::string::npos) << s.name;
+            std::set<std::string> listed;
+            std::istringstream list(
+                script.substr(at + line.size(), script.find('"', at + line.size()) - at - line.size()));
+            for (std::string word; list >> word;)
+                listed.insert(word);
+            EXPECT_EQ(listed, std::set<std::string>(s.words.begin(), s.words.end())) << s.name;
+        }
+    }
+    EXPECT_EQ(CompletionWords(script, "local settings"), names);
 }
 
 } // namespace
