@@ -1,13 +1,14 @@
 // servo-bench: the tool's figures against the physical limits, each a ratio to a reference
 // measured in the same run. See docs/PERFORMANCE.md; scripts/bench.sh builds and runs it.
 //
-//   servo-bench [--only update,idle,startup,cipher] [--quick]
+//   servo-bench [--only update,cli,idle,startup,cipher] [--quick]
 //               [--update-runs N] [--latency-runs N] [--idle-seconds S] [--startup-runs N]
 //               [--cipher-repetitions N]
 //
 // --quick: fewer runs and a 5 s idle period, to try the harness; not for the figures.
 
 #include "CipherBench.h"
+#include "CliFlashBench.h"
 #include "Measure.h"
 #include "Report.h"
 #include "SystemBench.h"
@@ -30,8 +31,9 @@
 namespace {
 
 struct Options {
-    std::set<std::string> figures = {"update", "idle", "startup", "cipher"};
+    std::set<std::string> figures = {"update", "cli", "idle", "startup", "cipher"};
     servo::bench::UpdateOptions update;
+    servo::bench::CliFlashOptions cli;
     servo::bench::SystemOptions system;
     servo::bench::CipherOptions cipher;
     bool cipherChild = false;
@@ -55,15 +57,17 @@ bool Parse(int argc, char** argv, Options& options) {
         else if (arg == "--quick") {
             options.update.zeroLatencyRuns = 2;
             options.update.latencyRuns = 1;
+            options.cli.zeroLatencyRuns = 2;
+            options.cli.latencyRuns = 1;
             options.system.idleSeconds = 5;
             options.system.startupRuns = 3;
             options.cipher.repetitions = 5;
         } else if (arg == "--only" && hasValue)
             options.figures = SplitList(argv[++i]);
         else if (arg == "--update-runs" && hasValue)
-            options.update.zeroLatencyRuns = std::atoi(argv[++i]);
+            options.update.zeroLatencyRuns = options.cli.zeroLatencyRuns = std::atoi(argv[++i]);
         else if (arg == "--latency-runs" && hasValue)
-            options.update.latencyRuns = std::atoi(argv[++i]);
+            options.update.latencyRuns = options.cli.latencyRuns = std::atoi(argv[++i]);
         else if (arg == "--idle-seconds" && hasValue)
             options.system.idleSeconds = std::atof(argv[++i]);
         else if (arg == "--startup-runs" && hasValue)
@@ -129,6 +133,8 @@ int main(int argc, char** argv) {
         servo::app::SetUpApplication(app);
         servo::bench::RunUpdateBench(options.update, report);
     }
+    if (options.figures.count("cli") != 0)
+        servo::bench::RunCliFlashBench(options.cli, report);
     if (options.figures.count("cipher") != 0)
         servo::bench::RunCipherBench(options.cipher, report);
     if (options.figures.count("startup") != 0)
