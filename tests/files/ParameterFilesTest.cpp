@@ -1,12 +1,14 @@
 #include "files/ParameterFiles.h"
 
 #include "files/AtomicWrite.h"
+#include "support/HexBytes.h"
 #include "support/LinkRig.h"
 #include "support/TempDir.h"
 
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/resource.h>
 
 namespace servo::testing {
@@ -55,6 +57,10 @@ struct WrongSizeCase {
     std::size_t size;
 };
 
+void PrintTo(const WrongSizeCase& c, std::ostream* os) {
+    *os << FamilyName(c.family) << ", a file of " << c.size << " bytes";
+}
+
 class WrongSizeTest : public ParameterFilesTest, public ::testing::WithParamInterface<WrongSizeCase> {};
 
 TEST_P(WrongSizeTest, AFileOfTheWrongSizeIsRefusedAndChangesNothing) {
@@ -64,13 +70,15 @@ TEST_P(WrongSizeTest, AFileOfTheWrongSizeIsRefusedAndChangesNothing) {
     EXPECT_TRUE(rig.view.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WrongSizeTest,
-                         ::testing::Values(WrongSizeCase{ServoFamily::FamilyD, 95},
-                                           WrongSizeCase{ServoFamily::FamilyA, 22},
-                                           WrongSizeCase{ServoFamily::FamilyB, 94},
-                                           WrongSizeCase{ServoFamily::FamilyC, 96},
-                                           WrongSizeCase{ServoFamily::FamilyNone, 0},
-                                           WrongSizeCase{ServoFamily::FamilyA, 1 << 20}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WrongSizeTest,
+    ::testing::Values(WrongSizeCase{ServoFamily::FamilyD, 95}, WrongSizeCase{ServoFamily::FamilyA, 22},
+                      WrongSizeCase{ServoFamily::FamilyB, 94}, WrongSizeCase{ServoFamily::FamilyC, 96},
+                      WrongSizeCase{ServoFamily::FamilyNone, 0},
+                      WrongSizeCase{ServoFamily::FamilyA, 1 << 20}),
+    [](const auto& info) {
+        return std::string(FamilyName(info.param.family)) + "_" + std::to_string(info.param.size) + "Bytes";
+    });
 
 TEST_F(ParameterFilesTest, TheFamilyBMarkerSeparatesFamilyBFilesFromFamilyAFiles) {
     std::vector<std::uint8_t> familyB = Bytes(95, 3);

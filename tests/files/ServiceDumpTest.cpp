@@ -1,11 +1,13 @@
 #include "files/ServiceDump.h"
 
+#include "support/HexBytes.h"
 #include "support/RecordingLinkView.h"
 #include "support/ServiceDumps.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace servo::testing {
 namespace {
@@ -30,6 +32,27 @@ struct ParseCase {
     std::vector<std::uint8_t> bytes;
     const char* message;
 };
+
+const char* KindName(DumpParse::Kind kind) {
+    switch (kind) {
+    case DumpParse::Kind::Ok:
+        return "Ok";
+    case DumpParse::Kind::WrongMarker:
+        return "WrongMarker";
+    case DumpParse::Kind::WrongHeader:
+        return "WrongHeader";
+    case DumpParse::Kind::BadCount:
+        return "BadCount";
+    case DumpParse::Kind::Malformed:
+        return "Malformed";
+    }
+    return "?";
+}
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name << ": " << QuotedText(c.text) << " -> " << KindName(c.kind) << ", bytes ["
+        << HexBytes(c.bytes) << "], message " << QuotedText(c.message);
+}
 
 class ParseServiceDumpTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -155,9 +178,14 @@ TEST_F(ImportServiceDumpTest, UsesTheFirst512BytesOfAFileUpTo1024AndRefusesLarge
 }
 
 struct RefusalCase {
+    const char* name;
     std::string text;
     const char* logLine;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name << ": " << QuotedText(c.text) << " -> " << QuotedText(c.logLine);
+}
 
 class ImportRefusalTest : public ImportServiceDumpTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -171,9 +199,12 @@ TEST_P(ImportRefusalTest, ARefusedDumpIsLoggedAndStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dumps, ImportRefusalTest,
-    ::testing::Values(RefusalCase{DumpText("SV-B200", {1}), "Error 702:Incorrect config file!"},
-                      RefusalCase{DumpText("SV-A100", {1}, "WRONG"), "Error 701"},
-                      RefusalCase{DumpText("SV-A100", std::vector<std::uint8_t>(96, 1)), "Error 703"}));
+    ::testing::Values(RefusalCase{"AnotherServo", DumpText("SV-B200", {1}),
+                                  "Error 702:Incorrect config file!"},
+                      RefusalCase{"WrongMarker", DumpText("SV-A100", {1}, "WRONG"), "Error 701"},
+                      RefusalCase{"CountAboveTheBlock", DumpText("SV-A100", std::vector<std::uint8_t>(96, 1)),
+                                  "Error 703"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImportServiceDumpTest, AParameterFileChosenByMistakeDecryptsToNoise) {
     std::vector<std::uint8_t> raw(95, 0x11);
