@@ -54,6 +54,14 @@ void PrintTo(const ParseCase& c, std::ostream* os) {
         << HexBytes(c.bytes) << "], message " << QuotedText(c.message);
 }
 
+// A whole parameter block: as many bytes as the parse is given room for.
+const std::vector<std::uint8_t> FullBlock = [] {
+    std::vector<std::uint8_t> bytes(95);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(0xA0 + 3 * i);
+    return bytes;
+}();
+
 class ParseServiceDumpTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseServiceDumpTest, ChecksTheHeaderAndReadsOneByteALine) {
@@ -106,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error 702:Incorrect config file!"},
         ParseCase{
             "NameNotTrimmed", Marker + "\n1\nSV-A100 \n0\n", DumpParse::Kind::WrongHeader, {}, "Error 702"},
+        ParseCase{"CountOfTheWholeBlock", DumpText("SV-A100", FullBlock), DumpParse::Kind::Ok, FullBlock, ""},
         ParseCase{"CountAboveTheBlock", Marker + "\n1\nSV-A100\n96\n", DumpParse::Kind::BadCount, {}, "96"},
         ParseCase{"NegativeCount", Marker + "\n1\nSV-A100\n-1\n", DumpParse::Kind::BadCount, {}, "-1"},
         ParseCase{"VersionNotANumber",
