@@ -70,8 +70,10 @@ TEST_P(ParseServiceDumpTest, ChecksTheHeaderAndReadsOneByteALine) {
     EXPECT_EQ(parse.kind, c.kind);
     if (c.kind == DumpParse::Kind::Ok) {
         EXPECT_EQ(parse.bytes, c.bytes);
+        EXPECT_EQ(parse.message, "") << "a good dump carries no message";
+    } else {
+        EXPECT_THAT(parse.message, HasSubstr(c.message));
     }
-    EXPECT_THAT(parse.message, HasSubstr(c.message));
 }
 
 std::string Lower(std::string s) {
