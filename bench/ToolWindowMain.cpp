@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = reportsAtStart; i < adapter.received.size(); ++i)
             probes += adapter.received[i][1] == servo::link::Cmd::StatusQuery ? 1 : 0;
         std::printf("poll-probes %zu\nservo-present %d\n", probes,
-                    windows.form1.state.link.ServoPresent ? 1 : 0);
+                    windows.form1.Session().Link().ServoPresent ? 1 : 0);
     };
     probe.Watch(windows.form1); // before show(): the first paint may come with it
     windows.form1.show();

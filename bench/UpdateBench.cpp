@@ -143,17 +143,17 @@ struct UpdateRun {
         adapter.AddPeer(&servo);
         adapter.AddPeer(&bootLoader);
         adapter.Plug();
-        form.jv1->Watcher().Poll();
-        form.state.link.LastTickTime = platform.Now() - std::chrono::milliseconds(150);
-        form.poll->tmr1Timer();
+        form.Session().WatchDevices();
+        form.Session().Link().LastTickTime = platform.Now() - std::chrono::milliseconds(150);
+        form.Session().PollTick();
         QApplication::processEvents();
         platform.openAnswers.push_back(firmwarePath);
     }
 
     bool Ready() const {
         const bool exposed = form.windowHandle() && form.windowHandle()->isExposed();
-        return exposed == shown_ && form.state.link.ServoPresent &&
-               form.state.link.CurrentFamily == ServoFamily::FamilyA;
+        return exposed == shown_ && form.Session().Link().ServoPresent &&
+               form.Session().Link().CurrentFamily == ServoFamily::FamilyA;
     }
 
 private:

@@ -61,40 +61,34 @@ void AppendReply(std::vector<std::uint8_t>& bytes, const link::Report* reply) {
     bytes.insert(bytes.end(), reply->begin() + 1, reply->end());
 }
 
-void Session::Tick() {
-    state.LastTickTime = platform.Now() - std::chrono::milliseconds(150);
-    poll.tmr1Timer();
-}
-
 void Session::Run(ServoFamily writeFamily, const SessionFiles& files) {
-    adapter.Plug();
-    watcher.Poll();
+    PlugAdapter();
     for (int i = 0; i < 3; ++i)
         Tick();
 
     // The commands refuse while a tick has been left under way; a later tick would clear it.
     state.PollInProgress = false;
-    commands.imgReadClick();
-    poll.tmr2Timer();
+    session.Read();
+    session.RestartTick();
 
     if (state.CurrentFamily == ServoFamily::FamilyNone)
         state.CurrentFamily = writeFamily;
     state.PollInProgress = false;
-    commands.img5Click();
-    poll.tmr2Timer();
+    session.Write();
+    session.RestartTick();
 
     platform.shift = true;
     platform.openAnswers.push_back(files.dump);
     state.ServoName = "SV-A100";
-    commands.img5Click();
+    session.Write();
     platform.shift = false;
-    poll.tmr2Timer();
+    session.RestartTick();
 
-    commands.vgcrnrbtnCornerButton9Click();
+    session.Default();
 
     state.PollInProgress = false;
     platform.openAnswers.push_back(files.firmware);
-    update.imgUPFClick();
+    session.UpdateFirmware();
 }
 
 } // namespace servo::fuzz

@@ -5,18 +5,9 @@
 // and the firmware update, in the order a user meets them. The fuzz target answers every
 // report from its input; the corpus maker answers from the simulator and records the replies.
 
-#include "cipher/Xaes.h"
-#include "firmware/FirmwareUpdate.h"
-#include "firmware/UpdateView.h"
-#include "link/AdapterLink.h"
-#include "link/DeviceWatcher.h"
-#include "link/LinkState.h"
-#include "link/PresencePoll.h"
-#include "link/Transport.h"
-#include "params/ServoCommands.h"
-#include "sim/SimDevice.h"
+#include "link/Protocol.h"
+#include "support/LinkRig.h"
 #include "support/RecordingLinkView.h"
-#include "support/ScriptedPlatform.h"
 
 #include <array>
 #include <cstdint>
@@ -27,12 +18,9 @@
 namespace servo::fuzz {
 
 // The window: the log and labels recorded, the progress display ignored.
-class SessionView : public testing::RecordingLinkView, public firmware::UpdateView {
+class SessionView : public testing::RecordingLinkView {
 public:
-    void ClearVisibleLog() override { RecordingLinkView::ClearVisibleLog(); }
     void AddProgressLine(std::string_view) override {}
-    void RepaintHiddenLog() override {}
-    void RepaintLogScene() override {}
 };
 
 // The files the session's user chooses.
@@ -60,34 +48,12 @@ private:
 // Appends one reply (or none) to a byte sequence in the form ReplyFeed reads.
 void AppendReply(std::vector<std::uint8_t>& bytes, const link::Report* reply);
 
-struct Session {
-    sim::SimAdapter adapter;
-    sim::SimEnumerator enumerator{adapter};
-    link::DeviceWatcher watcher{enumerator};
-    link::LinkState state;
-    testing::ScriptedPlatform platform;
-    SessionView view;
-    testing::FakeTimer tmr1{150};
-    testing::FakeTimer tmr2{300};
-    link::Transport transport{state, platform};
-    link::AdapterLink adapterLink{state, transport, watcher, view, platform, tmr1};
-    link::PresencePoll poll{state, transport, view, platform, tmr1, tmr2};
-    cipher::TXAes aes{platform};
-    std::array<std::uint8_t, params::ParamBlockSize> paramBlock{};
-    params::ServoCommands commands{
-        {state, paramBlock, transport, adapterLink, poll, view, platform, tmr1, tmr2, aes}};
-    firmware::FirmwareUpdate update{
-        state, transport, adapterLink, view, view, aes, platform, tmr1, [this] { commands.imgReadClick(); }};
+struct Session : testing::BasicSessionRig<SessionView> {
     int exchanges = 0;
-
-    Session() { watcher.SetListener(&adapterLink); }
 
     // Runs the whole session. `writeFamily` is the family Write works for when neither the
     // poll nor Read has found one.
     void Run(ServoFamily writeFamily, const SessionFiles& files);
-
-private:
-    void Tick();
 };
 
 } // namespace servo::fuzz

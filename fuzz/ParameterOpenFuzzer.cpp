@@ -4,15 +4,13 @@
 
 #include "files/ParameterFiles.h"
 #include "fuzz/FuzzSupport.h"
-#include "link/DeviceWatcher.h"
 #include "params/FamilyA.h"
 #include "params/FamilyB.h"
 #include "params/FamilyC.h"
 #include "params/FamilyD.h"
 #include "params/ViewSettings.h"
-#include "sim/SimDevice.h"
+#include "support/LinkRig.h"
 #include "support/RecordingLinkView.h"
-#include "support/ScriptedPlatform.h"
 
 #include <algorithm>
 #include <vector>
@@ -76,22 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> file(data + 1, size - 1);
     const std::string path = fuzz::ScratchFolder::Get().Write("open.svo", file);
 
-    sim::SimAdapter adapter;
-    sim::SimEnumerator enumerator(adapter);
-    link::DeviceWatcher watcher(enumerator);
-    link::LinkState state;
-    state.CurrentFamily = family;
-    testing::ScriptedPlatform platform;
-    fuzz::CodecView view;
-    testing::FakeTimer tmr1(150);
-    link::Transport transport(state, platform);
-    link::AdapterLink adapterLink(state, transport, watcher, view, platform, tmr1);
-    std::array<std::uint8_t, files::ParameterFileSize> paramBlock;
-    paramBlock.fill(0xEE);
-    files::ParameterFiles files(state, paramBlock, adapterLink, view, platform);
+    testing::BasicSessionRig<fuzz::CodecView> rig;
+    rig.state.CurrentFamily = family;
+    const std::span<std::uint8_t, files::ParameterFileSize> paramBlock = rig.session.ParamBlock();
+    std::fill(paramBlock.begin(), paramBlock.end(), 0xEE);
+    testing::ScriptedPlatform& platform = rig.platform;
+    fuzz::CodecView& view = rig.view;
 
     platform.openAnswers.push_back(path);
-    files.imgOpenClick();
+    rig.session.Open();
 
     // Open refuses a file of the wrong size and changes nothing then; a file it takes is in
     // ParamBlock and nothing is logged.

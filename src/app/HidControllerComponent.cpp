@@ -1,16 +1,18 @@
 #include "app/HidControllerComponent.h"
 
+#include <utility>
+
 namespace servo::app {
 
-HidControllerComponent::HidControllerComponent(link::HidEnumerator& enumerator, QObject* parent)
-    : QObject(parent), watcher_(enumerator) {
+HidControllerComponent::HidControllerComponent(std::function<void()> look, QObject* parent)
+    : QObject(parent), look_(std::move(look)) {
     setObjectName("jv1");
     timer_.setInterval(WatchIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { watcher_.Poll(); });
+    connect(&timer_, &QTimer::timeout, this, [this] { look_(); });
 }
 
 void HidControllerComponent::StartWatching() {
-    QTimer::singleShot(0, this, [this] { watcher_.Poll(); });
+    QTimer::singleShot(0, this, [this] { look_(); });
     timer_.start();
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-// The window's HID device controller (jv1): watches the HID devices with a timer, since hidapi
-// reports no hot-plug events, and delivers arrivals and the unplug of the taken device between
-// two other events of the window.
-
-#include "link/DeviceWatcher.h"
+// The window's HID device controller (jv1): looks at the HID devices with a timer, since hidapi
+// reports no hot-plug events, so that arrivals and the unplug of the taken device are delivered
+// between two other events of the window.
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 namespace servo::app {
 
@@ -16,16 +15,15 @@ class HidControllerComponent : public QObject {
 public:
     static constexpr int WatchIntervalMs = 500;
 
-    HidControllerComponent(link::HidEnumerator& enumerator, QObject* parent);
-
-    link::DeviceWatcher& Watcher() { return watcher_; }
+    // `look` looks at the devices once (the session's device watcher).
+    HidControllerComponent(std::function<void()> look, QObject* parent);
 
     // Looks at the devices once, right after the event loop starts, then every WatchIntervalMs.
     void StartWatching();
     void StopWatching() { timer_.stop(); }
 
 private:
-    link::DeviceWatcher watcher_;
+    std::function<void()> look_;
     QTimer timer_;
 };
 

@@ -28,9 +28,8 @@ QPushButton* MakeCornerButton(QWidget* parent, const QString& name, const QStrin
 
 } // namespace
 
-TForm1::TForm1(link::HidEnumerator& enumerator, Platform& platform_, params::ui::TForm3& form3)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Form3(form3), platform(platform_),
-      xs1(platform_), transport(state.link, platform_) {
+TForm1::TForm1(link::HidEnumerator& enumerator, Platform& platform, params::ui::TForm3& form3)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Form3(form3), platform_(platform) {
     setObjectName("Form1");
     setWindowTitle("Form1");
     // The application's icon where the program has set one (SetUpApplication), rather than a
@@ -126,25 +125,16 @@ void TForm1::BuildBottomBanner() {
 void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
     tmr1 = new widgets::WindowTimer("tmr1", 150, this);
     tmr2 = new widgets::WindowTimer("tmr2", 300, this);
-    jv1 = new HidControllerComponent(enumerator, this);
+    session_ =
+        std::make_unique<session::Session>(enumerator, platform_, *tmr1, *tmr2, session::Views::Of(*this));
+    jv1 = new HidControllerComponent([this] { session_->WatchDevices(); }, this);
     dlgOpen1 = new widgets::FileDialog("dlgOpen1", widgets::FileDialog::Kind::Open, OpenDialogFilter, this);
     dlgSave1 = new widgets::FileDialog("dlgSave1", widgets::FileDialog::Kind::Save, SaveDialogFilter, this);
 
-    adapterLink =
-        std::make_unique<link::AdapterLink>(state.link, transport, jv1->Watcher(), *this, platform, *tmr1);
-    jv1->Watcher().SetListener(adapterLink.get());
-    poll = std::make_unique<link::PresencePoll>(state.link, transport, *this, platform, *tmr1, *tmr2);
-    editors = std::make_unique<params::ui::ParameterEditors>(
+    editors_ = std::make_unique<params::ui::ParameterEditors>(
         params::ui::EditorControls{*cxtbsht1, *cxtbsht4, Form3, *vgcrnrbtnCornerButton5,
                                    *vgcrnrbtnCornerButton9},
-        state.link, platform);
-    commands = std::make_unique<params::ServoCommands>(params::CommandContext{
-        state.link, state.ParamBlock, transport, *adapterLink, *poll, *this, platform, *tmr1, *tmr2, xs1});
-    parameterFiles =
-        std::make_unique<files::ParameterFiles>(state.link, state.ParamBlock, *adapterLink, *this, platform);
-    update =
-        std::make_unique<firmware::FirmwareUpdate>(state.link, transport, *adapterLink, *this, *this, xs1,
-                                                   platform, *tmr1, [this] { commands->imgReadClick(); });
+        session_->Link(), platform_);
 }
 
 void TForm1::WireEvents() {
@@ -152,16 +142,15 @@ void TForm1::WireEvents() {
     connect(img2, &widgets::Picture::MouseDown, this, [this](Qt::MouseButton b) { img1MouseDown(img2, b); });
     connect(img2, &widgets::Picture::Click, this, &TForm1::img2Click);
     connect(img2, &widgets::Picture::DoubleClick, this, &TForm1::img2DblClick);
-    connect(vgcrnrbtnCornerButton1, &QPushButton::clicked, this, [this] { commands->imgReadClick(); });
-    connect(vgcrnrbtnCornerButton2, &QPushButton::clicked, this, [this] { commands->img5Click(); });
-    connect(vgcrnrbtnCornerButton3, &QPushButton::clicked, this, [this] { parameterFiles->imgOpenClick(); });
-    connect(vgcrnrbtnCornerButton4, &QPushButton::clicked, this, [this] { parameterFiles->imgSaveClick(); });
-    connect(vgcrnrbtnCornerButton5, &QPushButton::clicked, this, [this] { update->imgUPFClick(); });
-    connect(vgcrnrbtnCornerButton9, &QPushButton::clicked, this,
-            [this] { commands->vgcrnrbtnCornerButton9Click(); });
+    connect(vgcrnrbtnCornerButton1, &QPushButton::clicked, this, [this] { session_->Read(); });
+    connect(vgcrnrbtnCornerButton2, &QPushButton::clicked, this, [this] { session_->Write(); });
+    connect(vgcrnrbtnCornerButton3, &QPushButton::clicked, this, [this] { session_->Open(); });
+    connect(vgcrnrbtnCornerButton4, &QPushButton::clicked, this, [this] { session_->Save(); });
+    connect(vgcrnrbtnCornerButton5, &QPushButton::clicked, this, [this] { session_->UpdateFirmware(); });
+    connect(vgcrnrbtnCornerButton9, &QPushButton::clicked, this, [this] { session_->Default(); });
     connect(vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);
-    connect(tmr1, &QTimer::timeout, this, [this] { poll->tmr1Timer(); });
-    connect(tmr2, &QTimer::timeout, this, [this] { poll->tmr2Timer(); });
+    connect(tmr1, &QTimer::timeout, this, [this] { session_->PollTick(); });
+    connect(tmr2, &QTimer::timeout, this, [this] { session_->RestartTick(); });
 }
 
 void TForm1::FormCreate() {
@@ -176,12 +165,12 @@ void TForm1::FormCreate() {
     cxpgcntrl2->HideTabStrip();
 
     // 3. Captions from the starting positions.
-    editors->rztrPPMChange();
-    editors->rztrAngleChange();
-    editors->rztrPWMChange();
-    editors->rztrDampingChange();
-    editors->rztrSensiChange();
-    editors->rztrNeutralChange();
+    editors_->rztrPPMChange();
+    editors_->rztrAngleChange();
+    editors_->rztrPWMChange();
+    editors_->rztrDampingChange();
+    editors_->rztrSensiChange();
+    editors_->rztrNeutralChange();
 
     // 4. Caption colour (from the theme's style sheet, which gives it to cxlbl1 and the
     // controls below), its font, and one look for the level editors.
@@ -204,7 +193,7 @@ void TForm1::FormCreate() {
     cxm1->clear();
     ResetIdentityLabels();
     LogMessage(ProgramVersion);
-    state.link.PollToggle = 0;
+    session_->Link().PollToggle = 0;
 
     // 11. The command bar in one row, each button one pixel right of the previous one.
     const int step = vgcrnrbtnCornerButton1->width() + 1;
@@ -231,7 +220,7 @@ void TForm1::FormDestroy() {
     tmr2->stop();
     jv1->StopWatching();
     // Release the adapter; nothing is sent to it.
-    state.link.AdapterDevice.reset();
+    session_->Release();
 }
 
 void TForm1::LogMessage(std::string_view text) {
@@ -289,16 +278,16 @@ void TForm1::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) 
         return;
     switch (family) {
     case ServoFamily::FamilyA:
-        editors->ShowBlockFamilyA(block.first<params::FamilyABlockSize>());
+        editors_->ShowBlockFamilyA(block.first<params::FamilyABlockSize>());
         break;
     case ServoFamily::FamilyB:
-        editors->ShowBlockFamilyB(block.first<params::FamilyBBlockSize>());
+        editors_->ShowBlockFamilyB(block.first<params::FamilyBBlockSize>());
         break;
     case ServoFamily::FamilyC:
-        editors->ShowBlockFamilyC(block.first<params::FamilyCBlockSize>());
+        editors_->ShowBlockFamilyC(block.first<params::FamilyCBlockSize>());
         break;
     case ServoFamily::FamilyD:
-        editors->ShowBlockFamilyD(block.first<params::FamilyDBlockSize>());
+        editors_->ShowBlockFamilyD(block.first<params::FamilyDBlockSize>());
         break;
     case ServoFamily::FamilyE:
     case ServoFamily::FamilyNone:
@@ -312,16 +301,16 @@ void TForm1::ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) {
         return;
     switch (family) {
     case ServoFamily::FamilyA:
-        editors->ApplyEditorsFamilyA(block.first<params::FamilyABlockSize>());
+        editors_->ApplyEditorsFamilyA(block.first<params::FamilyABlockSize>());
         break;
     case ServoFamily::FamilyB:
-        editors->ApplyEditorsFamilyB(block.first<params::FamilyBBlockSize>());
+        editors_->ApplyEditorsFamilyB(block.first<params::FamilyBBlockSize>());
         break;
     case ServoFamily::FamilyC:
-        editors->ApplyEditorsFamilyC(block.first<params::FamilyCBlockSize>());
+        editors_->ApplyEditorsFamilyC(block.first<params::FamilyCBlockSize>());
         break;
     case ServoFamily::FamilyD:
-        editors->ApplyEditorsFamilyD(block.first<params::FamilyDBlockSize>());
+        editors_->ApplyEditorsFamilyD(block.first<params::FamilyDBlockSize>());
         break;
     case ServoFamily::FamilyE:
     case ServoFamily::FamilyNone:

@@ -1,25 +1,19 @@
 #pragma once
 
 // The main window (Form1): the component tree, the message log, the connection picture,
-// window dragging and exit. It owns the working state and the subsystem objects, and is what
-// the link layer sees as its view.
+// window dragging and exit. It is the session's view (every role the session asks for) plus
+// the parameter editors, and hands its clicks, timer ticks and HID controller events to the
+// session, which owns the working state and the subsystems.
 
 #include "app/HidControllerComponent.h"
-#include "app/WindowState.h"
-#include "cipher/Xaes.h"
-#include "files/ParameterFiles.h"
-#include "firmware/FirmwareUpdate.h"
 #include "firmware/UpdateView.h"
-#include "link/AdapterLink.h"
 #include "link/LinkView.h"
-#include "link/PresencePoll.h"
-#include "link/Transport.h"
-#include "params/ServoCommands.h"
 #include "params/ui/FamilyCPage.h"
 #include "params/ui/MainParamPage.h"
 #include "params/ui/ParameterEditors.h"
 #include "params/ui/TForm3.h"
 #include "platform/Platform.h"
+#include "session/Session.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HudMemo.h"
 #include "widgets/PageControl.h"
@@ -65,7 +59,7 @@ public:
     void RepaintVisibleLog() override;
     void ShowPowerDialog() override;
 
-    // Progress display of the firmware update (ClearVisibleLog above serves it too).
+    // Progress display of the firmware update.
     void AddProgressLine(std::string_view text) override { LogMessage(text); }
     void RepaintHiddenLog() override;
     void RepaintLogScene() override { RepaintVisibleLog(); }
@@ -81,8 +75,9 @@ public:
     // Starts looking for HID devices (once the event loop runs).
     void StartDeviceWatch() { jv1->StartWatching(); }
 
-    // The working state.
-    WindowState state;
+    // The session behind the window: its state, its subsystems, its commands.
+    session::Session& Session() { return *session_; }
+    const session::Session& Session() const { return *session_; }
 
     // Components, named as on the form.
     widgets::PageControl* cxpgcntrl2;
@@ -119,16 +114,8 @@ public:
                 vgcrnrbtnCornerButton6};
     }
 
-    // Subsystems.
-    Platform& platform;
-    cipher::TXAes xs1; // key length 16
-    link::Transport transport;
-    std::unique_ptr<link::AdapterLink> adapterLink;
-    std::unique_ptr<link::PresencePoll> poll;
-    std::unique_ptr<params::ui::ParameterEditors> editors;
-    std::unique_ptr<params::ServoCommands> commands;
-    std::unique_ptr<files::ParameterFiles> parameterFiles;
-    std::unique_ptr<firmware::FirmwareUpdate> update;
+    // The show and apply operations and the change handlers of the editors.
+    params::ui::ParameterEditors& Editors() { return *editors_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -140,6 +127,9 @@ private:
     void BuildComponents(link::HidEnumerator& enumerator);
     void WireEvents();
 
+    Platform& platform_;
+    std::unique_ptr<session::Session> session_;
+    std::unique_ptr<params::ui::ParameterEditors> editors_;
     bool destroyed_ = false;
 };
 

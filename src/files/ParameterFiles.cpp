@@ -22,8 +22,10 @@ bool HasFamilyBMarker(std::span<const std::uint8_t> bytes) {
 } // namespace
 
 ParameterFiles::ParameterFiles(link::LinkState& state, std::span<std::uint8_t, ParameterFileSize> paramBlock,
-                               link::AdapterLink& adapter, link::LinkView& view, Platform& platform)
-    : state_(state), paramBlock_(paramBlock), adapter_(adapter), view_(view), platform_(platform) {}
+                               link::AdapterLink& adapter, link::MessageLog& log,
+                               link::ParameterDisplay& parameters, Platform& platform)
+    : state_(state), paramBlock_(paramBlock), adapter_(adapter), log_(log), parameters_(parameters),
+      platform_(platform) {}
 
 void ParameterFiles::imgOpenClick() {
     std::optional<std::string> path = platform_.OpenFileDialog(ParameterFileFilterIndex);
@@ -39,14 +41,14 @@ void ParameterFiles::imgOpenClick() {
         return;
     }
     if (file.tooLarge || file.bytes.size() != expected) {
-        view_.LogMessage(IncorrectFileMessage);
+        log_.LogMessage(IncorrectFileMessage);
         return;
     }
     // A FamilyB file offered to FamilyA, or any other file offered to FamilyB, is refused before
     // it replaces the block.
     const bool marked = HasFamilyBMarker(file.bytes);
     if ((family == ServoFamily::FamilyA && marked) || (family == ServoFamily::FamilyB && !marked)) {
-        view_.LogMessage(IncorrectFileMessage);
+        log_.LogMessage(IncorrectFileMessage);
         return;
     }
     std::copy(file.bytes.begin(), file.bytes.end(), paramBlock_.begin());
@@ -54,13 +56,13 @@ void ParameterFiles::imgOpenClick() {
     switch (family) {
     case ServoFamily::FamilyA:
     case ServoFamily::FamilyC:
-        view_.ShowBlock(family, paramBlock_);
+        parameters_.ShowBlock(family, paramBlock_);
         break;
     case ServoFamily::FamilyB:
-        view_.ShowBlock(family, paramBlock_.first(FamilyBBlockSize));
+        parameters_.ShowBlock(family, paramBlock_.first(FamilyBBlockSize));
         break;
     case ServoFamily::FamilyD:
-        view_.ShowBlock(family, paramBlock_.first(FamilyDParameterFileSize));
+        parameters_.ShowBlock(family, paramBlock_.first(FamilyDParameterFileSize));
         break;
     case ServoFamily::FamilyE:
     case ServoFamily::FamilyNone:
@@ -80,15 +82,15 @@ void ParameterFiles::imgSaveClick() {
     switch (family) {
     case ServoFamily::FamilyA:
     case ServoFamily::FamilyC:
-        view_.ApplyEditors(family, paramBlock_);
+        parameters_.ApplyEditors(family, paramBlock_);
         bytes.assign(paramBlock_.begin(), paramBlock_.end());
         break;
     case ServoFamily::FamilyD:
-        view_.ApplyEditors(family, paramBlock_.first(FamilyDParameterFileSize));
+        parameters_.ApplyEditors(family, paramBlock_.first(FamilyDParameterFileSize));
         bytes.assign(paramBlock_.begin(), paramBlock_.begin() + FamilyDParameterFileSize);
         break;
     case ServoFamily::FamilyB:
-        view_.ApplyEditors(family, paramBlock_.first(FamilyBBlockSize));
+        parameters_.ApplyEditors(family, paramBlock_.first(FamilyBBlockSize));
         std::copy(FamilyBMarker.begin(), FamilyBMarker.end(), paramBlock_.begin() + FamilyBMarkerAt);
         bytes.assign(paramBlock_.begin(), paramBlock_.end());
         break;
@@ -102,7 +104,7 @@ void ParameterFiles::imgSaveClick() {
 }
 
 bool ParameterFiles::RunSaveKeyword() {
-    const std::string log = view_.VisibleLogText();
+    const std::string log = log_.VisibleLogText();
     auto has = [&log](const char* keyword) { return log.find(keyword) != std::string::npos; };
     if (has("kv271")) {
         SwitchFamily(ServoFamily::FamilyD);
@@ -112,8 +114,8 @@ bool ParameterFiles::RunSaveKeyword() {
         SwitchFamily(ServoFamily::FamilyB);
     } else if (has("kvtra")) {
         std::array<std::uint8_t, ParameterFileSize> scratch{};
-        view_.SelectPage(link::ParamPage::FamilyC);
-        view_.ShowBlock(ServoFamily::FamilyC, scratch);
+        parameters_.SelectPage(link::ParamPage::FamilyC);
+        parameters_.ShowBlock(ServoFamily::FamilyC, scratch);
     } else if (has("kvpim")) {
         LogDisplayTest();
     } else if (has("kvdanor")) {
@@ -133,16 +135,16 @@ void ParameterFiles::SwitchFamily(ServoFamily family) {
                              : family == ServoFamily::FamilyB ? FamilyBBlockSize
                                                               : ParameterFileSize;
     state_.CurrentFamily = family;
-    view_.SelectPage(link::ParamPage::Main);
-    view_.ShowBlock(family, std::span(scratch).first(size));
+    parameters_.SelectPage(link::ParamPage::Main);
+    parameters_.ShowBlock(family, std::span(scratch).first(size));
 }
 
 void ParameterFiles::LogDisplayTest() {
     for (int n = 1; n <= 99; ++n) {
-        view_.ClearVisibleLog();
-        view_.AppendVisibleLogLine(std::to_string(n) + "%");
+        log_.ClearVisibleLog();
+        log_.AppendVisibleLogLine(std::to_string(n) + "%");
         platform_.SleepMs(LogTestPauseMs);
-        view_.RepaintVisibleLog();
+        log_.RepaintVisibleLog();
     }
 }
 

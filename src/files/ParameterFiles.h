@@ -25,7 +25,8 @@ inline constexpr const char* IncorrectFileMessage = "Incorrect config file,pleas
 class ParameterFiles {
 public:
     ParameterFiles(link::LinkState& state, std::span<std::uint8_t, ParameterFileSize> paramBlock,
-                   link::AdapterLink& adapter, link::LinkView& view, Platform& platform);
+                   link::AdapterLink& adapter, link::MessageLog& log, link::ParameterDisplay& parameters,
+                   Platform& platform);
 
     void imgOpenClick();
     void imgSaveClick();
@@ -39,7 +40,8 @@ private:
     link::LinkState& state_;
     std::span<std::uint8_t, ParameterFileSize> paramBlock_;
     link::AdapterLink& adapter_;
-    link::LinkView& view_;
+    link::MessageLog& log_;
+    link::ParameterDisplay& parameters_;
     Platform& platform_;
 };
 

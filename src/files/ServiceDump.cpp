@@ -75,7 +75,7 @@ DumpParse ParseServiceDump(std::span<const std::uint8_t> plain, std::string_view
 }
 
 ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_view servoName,
-                               Platform& platform, link::LinkView& view, const cipher::TXAes& aes) {
+                               Platform& platform, link::MessageLog& log, const cipher::TXAes& aes) {
     std::optional<std::string> path = platform.OpenFileDialog(ServiceDumpFilterIndex);
     if (!path)
         return ImportResult::Refused;
@@ -102,7 +102,7 @@ ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_
     case DumpParse::Kind::WrongMarker:
     case DumpParse::Kind::WrongHeader:
     case DumpParse::Kind::BadCount:
-        view.LogMessage(parse.message);
+        log.LogMessage(parse.message);
         return ImportResult::Refused;
     case DumpParse::Kind::Malformed:
         platform.ShowError(parse.message);

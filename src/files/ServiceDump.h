@@ -41,6 +41,6 @@ DumpParse ParseServiceDump(std::span<const std::uint8_t> plain, std::string_view
 // service dump key, the checks with their log lines, and the store into destination. Nothing
 // is stored unless every line of the dump is good.
 ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_view servoName,
-                               Platform& platform, link::LinkView& view, const cipher::TXAes& aes);
+                               Platform& platform, link::MessageLog& log, const cipher::TXAes& aes);
 
 } // namespace servo::files

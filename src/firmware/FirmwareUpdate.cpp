@@ -41,11 +41,10 @@ std::string RecordNotSentLine(std::size_t line) {
 } // namespace
 
 FirmwareUpdate::FirmwareUpdate(link::LinkState& state, link::Transport& transport,
-                               link::AdapterLink& adapterLink, link::LinkView& view, UpdateView& updateView,
-                               cipher::TXAes& xs1, Platform& platform, Timer& tmr1,
-                               std::function<void()> imgReadClick)
-    : state_(state), transport_(transport), adapterLink_(adapterLink), view_(view), updateView_(updateView),
-      xs1_(xs1), platform_(platform), tmr1_(tmr1), imgReadClick_(std::move(imgReadClick)),
+                               link::AdapterLink& adapterLink, UpdateView& view, cipher::TXAes& xs1,
+                               Platform& platform, Timer& tmr1, std::function<void()> imgReadClick)
+    : state_(state), transport_(transport), adapterLink_(adapterLink), view_(view), xs1_(xs1),
+      platform_(platform), tmr1_(tmr1), imgReadClick_(std::move(imgReadClick)),
       random_([this] { return RandomPayloadByte(platform_.Random()); }) {}
 
 void FirmwareUpdate::imgUPFClick() {
@@ -108,7 +107,7 @@ void FirmwareUpdate::imgUPFClick() {
     // The header's model code and name are not compared with anything; the pre-flight check has
     // already refused a text whose line 0 is no header.
     view_.LogMessage("Update....Don't Remove device!");
-    updateView_.RepaintHiddenLog();
+    view_.RepaintHiddenLog();
 
     if (SendRecords(lines, *mask)) {
         Complete(modeSwitched);
@@ -225,9 +224,9 @@ std::optional<std::uint8_t> FirmwareUpdate::SendRecord(const Payload& payload, c
 
 void FirmwareUpdate::ShowProgress(std::size_t line, std::size_t lineCount) {
     const std::size_t percent = line * 100 / lineCount;
-    updateView_.ClearVisibleLog();
-    updateView_.AddProgressLine(std::to_string(percent) + "%");
-    updateView_.RepaintLogScene();
+    view_.ClearVisibleLog();
+    view_.AddProgressLine(std::to_string(percent) + "%");
+    view_.RepaintLogScene();
 }
 
 void FirmwareUpdate::Complete(bool modeSwitched) {

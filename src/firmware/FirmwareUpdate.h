@@ -52,8 +52,8 @@ public:
     // imgReadClick runs the Read command, as if Read had been clicked; the update uses it after
     // switching a "1.2" adapter to mode 0. It may be empty.
     FirmwareUpdate(link::LinkState& state, link::Transport& transport, link::AdapterLink& adapterLink,
-                   link::LinkView& view, UpdateView& updateView, cipher::TXAes& xs1, Platform& platform,
-                   Timer& tmr1, std::function<void()> imgReadClick);
+                   UpdateView& view, cipher::TXAes& xs1, Platform& platform, Timer& tmr1,
+                   std::function<void()> imgReadClick);
     FirmwareUpdate(const FirmwareUpdate&) = delete;
     FirmwareUpdate& operator=(const FirmwareUpdate&) = delete;
 
@@ -77,8 +77,7 @@ private:
     link::LinkState& state_;
     link::Transport& transport_;
     link::AdapterLink& adapterLink_;
-    link::LinkView& view_;
-    UpdateView& updateView_;
+    UpdateView& view_;
     cipher::TXAes& xs1_;
     Platform& platform_;
     Timer& tmr1_;

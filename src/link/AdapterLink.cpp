@@ -5,10 +5,11 @@
 
 namespace servo::link {
 
-AdapterLink::AdapterLink(LinkState& state, Transport& transport, DeviceWatcher& controller, LinkView& view,
-                         Platform& platform, Timer& pollTimer)
-    : state_(state), transport_(transport), controller_(controller), view_(view), platform_(platform),
-      tmr1_(pollTimer) {}
+AdapterLink::AdapterLink(LinkState& state, Transport& transport, DeviceWatcher& controller, MessageLog& log,
+                         AdapterDisplay& adapterDisplay, IdentityDisplay& identity, Platform& platform,
+                         Timer& pollTimer)
+    : state_(state), transport_(transport), controller_(controller), log_(log),
+      adapterDisplay_(adapterDisplay), identity_(identity), platform_(platform), tmr1_(pollTimer) {}
 
 void AdapterLink::jv1Arrival(const HidDeviceInfo& device) {
     if (device.vendorId == AdapterVendorId && device.productId == AdapterProductId) {
@@ -33,8 +34,8 @@ void AdapterLink::ReportOpenError() {
     const std::string& reason = controller_.LastOpenError();
     if (reason.empty() || !state_.OpenErrorsReported.insert(reason).second)
         return;
-    view_.LogMessage("Adapter found but it cannot be opened (" + reason +
-                     "). On Linux install the udev rule (see README) and plug the adapter in again.");
+    log_.LogMessage("Adapter found but it cannot be opened (" + reason +
+                    "). On Linux install the udev rule (see README) and plug the adapter in again.");
 }
 
 void AdapterLink::jv1DeviceUnplug() {
@@ -51,24 +52,24 @@ void AdapterLink::AdapterAttached() {
     }
     state_.AdapterAnnounced = true;
     state_.AdapterReady = true;
-    view_.ClearLog();
-    view_.LogMessage("Info:" + state_.AdapterDevice->ProductName());
-    view_.LogMessage("Adapter plug-in!");
+    log_.ClearLog();
+    log_.LogMessage("Info:" + state_.AdapterDevice->ProductName());
+    log_.LogMessage("Adapter plug-in!");
     state_.AdapterVendorName = state_.AdapterDevice->VendorName();
-    view_.ShowConnection(true);
+    adapterDisplay_.ShowConnection(true);
     tmr1_.SetEnabled(true);
     state_.LastTickTime = platform_.Now();
 }
 
 void AdapterLink::AdapterRemoved() {
     state_.AdapterReady = false;
-    view_.ShowConnection(false);
+    adapterDisplay_.ShowConnection(false);
     if (state_.AdapterAnnounced)
-        view_.LogMessage("Adapter remove!");
+        log_.LogMessage("Adapter remove!");
     state_.ServoWasPresent = false;
     state_.ServoPresent = false;
     state_.AdapterVendorName.clear();
-    view_.ResetIdentityLabels();
+    identity_.ResetIdentityLabels();
 }
 
 bool AdapterLink::PrepareAdapter() {
@@ -85,7 +86,7 @@ bool AdapterLink::PrepareAdapter() {
         return false;
     if (block[0] != 1)
         return false;
-    view_.LogMessage("Initial read parameter!");
+    log_.LogMessage("Initial read parameter!");
     return true;
 }
 

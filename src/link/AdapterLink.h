@@ -14,8 +14,9 @@ namespace servo::link {
 
 class AdapterLink : public HidListener {
 public:
-    AdapterLink(LinkState& state, Transport& transport, DeviceWatcher& controller, LinkView& view,
-                Platform& platform, Timer& pollTimer);
+    AdapterLink(LinkState& state, Transport& transport, DeviceWatcher& controller, MessageLog& log,
+                AdapterDisplay& adapterDisplay, IdentityDisplay& identity, Platform& platform,
+                Timer& pollTimer);
 
     // HID controller notifications.
     void jv1Arrival(const HidDeviceInfo& device) override;
@@ -44,7 +45,9 @@ private:
     LinkState& state_;
     Transport& transport_;
     DeviceWatcher& controller_;
-    LinkView& view_;
+    MessageLog& log_;
+    AdapterDisplay& adapterDisplay_;
+    IdentityDisplay& identity_;
     Platform& platform_;
     Timer& tmr1_;
 };

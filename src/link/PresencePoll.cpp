@@ -9,9 +9,11 @@
 
 namespace servo::link {
 
-PresencePoll::PresencePoll(LinkState& state, Transport& transport, LinkView& view, Platform& platform,
+PresencePoll::PresencePoll(LinkState& state, Transport& transport, MessageLog& log, IdentityDisplay& identity,
+                           ParameterDisplay& parameters, CommandBar& commandBar, Platform& platform,
                            Timer& tmr1, Timer& tmr2)
-    : state_(state), transport_(transport), view_(view), platform_(platform), tmr1_(tmr1), tmr2_(tmr2) {}
+    : state_(state), transport_(transport), log_(log), identity_(identity), parameters_(parameters),
+      commandBar_(commandBar), platform_(platform), tmr1_(tmr1), tmr2_(tmr2) {}
 
 void PresencePoll::tmr2Timer() {
     tmr2_.SetEnabled(false);
@@ -68,14 +70,14 @@ void PresencePoll::tmr1Timer() {
         ServoFamily family = ClassifyStatusAnswer(answer, state_.PollToggle);
         state_.ServoPresent = family != ServoFamily::FamilyNone;
         state_.CurrentFamily = family;
-        view_.SelectPage(family == ServoFamily::FamilyC ? ParamPage::FamilyC : ParamPage::Main);
+        parameters_.SelectPage(family == ServoFamily::FamilyC ? ParamPage::FamilyC : ParamPage::Main);
     }
 
     if (!state_.ServoWasPresent && state_.ServoPresent)
         ReadIdentity(answer);
 
     if (state_.ServoWasPresent && !state_.ServoPresent)
-        view_.LogMessage("Servo remove!");
+        log_.LogMessage("Servo remove!");
     state_.ServoWasPresent = state_.ServoPresent;
     state_.PollInProgress = false;
 }
@@ -84,11 +86,11 @@ void PresencePoll::ReadIdentity(const Report& answer) {
     const std::uint8_t* version = answer.data() + ReplyPayloadByte + 1;
     if (version[1] == 1) {
         platform_.SleepMs(IdentityPauseMs);
-        view_.LogMessage("Servo plug-in!");
+        log_.LogMessage("Servo plug-in!");
         ReadFamilyABC(answer);
     } else if (answer[ReplyPayloadByte] == TypeFamilyD && version[0] == 1) {
         platform_.SleepMs(FamilyDIdentityPauseMs);
-        view_.LogMessage("Servo plug-in!");
+        log_.LogMessage("Servo plug-in!");
         ReadFamilyD();
     }
 }
@@ -101,7 +103,7 @@ bool PresencePoll::ReadFamilyABC(const Report& answer) {
     const IdentityOffsets& layout = family == ServoFamily::FamilyB ? FamilyBIdentity : FamilyACIdentity;
     const IdentityBox box = family == ServoFamily::FamilyC ? IdentityBox::FamilyC : IdentityBox::Main;
     const std::uint8_t* version = answer.data() + ReplyPayloadByte + 1;
-    view_.SetFirmwareLabel(box, "Firmware: " + HexVersionText(version[0], version[1], version[2]));
+    identity_.SetFirmwareLabel(box, "Firmware: " + HexVersionText(version[0], version[1], version[2]));
 
     std::array<std::uint8_t, 95> buffer{};
     std::span<std::uint8_t> block(buffer.data(), blockSize);
@@ -109,15 +111,15 @@ bool PresencePoll::ReadFamilyABC(const Report& answer) {
         return false;
 
     state_.ServoName = TakeServoName(block.subspan(layout.name, 8));
-    view_.SetServoNameLabel(box, "Servo Name: " + state_.ServoName);
-    view_.SetManufactureLabel(box, "Manufacture: " + DateText(DateInBlock(block, layout.day)));
+    identity_.SetServoNameLabel(box, "Servo Name: " + state_.ServoName);
+    identity_.SetManufactureLabel(box, "Manufacture: " + DateText(DateInBlock(block, layout.day)));
     if (family == ServoFamily::FamilyC) {
         state_.UpdateAllowed = false;
-        view_.SetDefaultEnabled(false);
+        commandBar_.SetDefaultEnabled(false);
     } else {
         CheckManufactureDate(block);
     }
-    view_.ShowBlock(family, block);
+    parameters_.ShowBlock(family, block);
     if (family == ServoFamily::FamilyB)
         tmr1_.SetInterval(FamilyBPollIntervalMs); // for the rest of the run
     return true;
@@ -130,14 +132,14 @@ void PresencePoll::ReadFamilyD() {
     state_.ServoName = TakeServoName(std::span(identity).first(8));
     const std::uint8_t* date = identity.data() + FamilyDRecordDate;
     const std::uint8_t* version = identity.data() + FamilyDRecordVersion;
-    view_.SetServoNameLabel(IdentityBox::Main, "Servo Name: " + state_.ServoName);
-    view_.SetFirmwareLabel(IdentityBox::Main, "Firmware: " + DecimalVersionText(version[0], version[1]));
-    view_.SetManufactureLabel(IdentityBox::Main,
-                              "Manufacture: " + DateText(UnpackFamilyDDate(date[0], date[1])));
+    identity_.SetServoNameLabel(IdentityBox::Main, "Servo Name: " + state_.ServoName);
+    identity_.SetFirmwareLabel(IdentityBox::Main, "Firmware: " + DecimalVersionText(version[0], version[1]));
+    identity_.SetManufactureLabel(IdentityBox::Main,
+                                  "Manufacture: " + DateText(UnpackFamilyDDate(date[0], date[1])));
 
     std::array<std::uint8_t, FamilyDBlockSize> block{};
     if (transport_.ReadServoMemory(Cmd::ReadMemory, FamilyDBlockAddress, block))
-        view_.ShowBlock(ServoFamily::FamilyD, block);
+        parameters_.ShowBlock(ServoFamily::FamilyD, block);
 }
 
 void PresencePoll::CheckManufactureDate(std::span<const std::uint8_t> block) {

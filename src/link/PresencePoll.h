@@ -23,7 +23,8 @@ inline constexpr int FamilyDIdentityPauseMs = 25;
 
 class PresencePoll {
 public:
-    PresencePoll(LinkState& state, Transport& transport, LinkView& view, Platform& platform, Timer& tmr1,
+    PresencePoll(LinkState& state, Transport& transport, MessageLog& log, IdentityDisplay& identity,
+                 ParameterDisplay& parameters, CommandBar& commandBar, Platform& platform, Timer& tmr1,
                  Timer& tmr2);
 
     void tmr1Timer();
@@ -40,7 +41,10 @@ private:
 
     LinkState& state_;
     Transport& transport_;
-    LinkView& view_;
+    MessageLog& log_;
+    IdentityDisplay& identity_;
+    ParameterDisplay& parameters_;
+    CommandBar& commandBar_;
     Platform& platform_;
     Timer& tmr1_;
     Timer& tmr2_;

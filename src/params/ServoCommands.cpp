@@ -22,12 +22,12 @@ const link::IdentityOffsets& IdentityIn(ServoFamily family) {
 } // namespace
 
 void ServoCommands::Succeeded(const char* message) {
-    c_.view.LogMessage(message);
+    c_.log.LogMessage(message);
     c_.adapter.SetStatusLed(1);
 }
 
 void ServoCommands::Failed(const char* message) {
-    c_.view.LogMessage(message);
+    c_.log.LogMessage(message);
     c_.adapter.SetStatusLed(0);
 }
 
@@ -41,8 +41,8 @@ bool ServoCommands::PausePoll() {
 
 void ServoCommands::imgReadClick() {
     const bool shift = c_.platform.ShiftHeld();
-    if (shift && c_.view.VisibleLogText().find(PowerDialogKeyword) != std::string::npos) {
-        c_.view.ShowPowerDialog();
+    if (shift && c_.log.VisibleLogText().find(PowerDialogKeyword) != std::string::npos) {
+        c_.powerDialog.ShowPowerDialog();
         return;
     }
     link::LinkState& s = c_.state;
@@ -56,10 +56,10 @@ void ServoCommands::imgReadClick() {
     if (s.CurrentFamily == ServoFamily::FamilyD) {
         std::array<std::uint8_t, FamilyDBlockSize> block{};
         if (c_.transport.ReadServoMemory(link::Cmd::ReadMemory, FamilyDBlockAddress, block)) {
-            c_.view.ShowBlock(ServoFamily::FamilyD, block);
-            c_.view.LogMessage("Success read parameter!");
+            c_.parameters.ShowBlock(ServoFamily::FamilyD, block);
+            c_.log.LogMessage("Success read parameter!");
         } else {
-            c_.view.LogMessage("Error 03:Can't read parameter!");
+            c_.log.LogMessage("Error 03:Can't read parameter!");
         }
         return;
     }
@@ -72,12 +72,12 @@ void ServoCommands::imgReadClick() {
         Failed("Error 02:Please check connect of module!");
         s.CurrentFamily = ServoFamily::FamilyNone;
         s.ServoName.clear();
-        c_.view.ResetIdentityLabels();
+        c_.identity.ResetIdentityLabels();
         return;
     }
     s.CurrentFamily = family;
-    c_.view.SetFirmwareLabel(link::IdentityBox::Main,
-                             "Firmware: " + link::HexVersionText(record[1], record[2], record[3]));
+    c_.identity.SetFirmwareLabel(link::IdentityBox::Main,
+                                 "Firmware: " + link::HexVersionText(record[1], record[2], record[3]));
 
     c_.platform.SleepMs(ReadBlockPauseMs);
     const BlockTransfer transfer = *BlockTransferFor(family);
@@ -93,18 +93,18 @@ void ServoCommands::imgReadClick() {
     case ServoFamily::FamilyB: {
         s.ServoName = link::TakeServoName(block.subspan(IdentityIn(family).name, 8));
         const link::ManufactureDate date = link::DateInBlock(block, IdentityIn(family).day);
-        c_.view.SetServoNameLabel(link::IdentityBox::Main, "Servo Name: " + s.ServoName);
-        c_.view.SetManufactureLabel(link::IdentityBox::Main, "Manufacture: " + link::DateText(date));
+        c_.identity.SetServoNameLabel(link::IdentityBox::Main, "Servo Name: " + s.ServoName);
+        c_.identity.SetManufactureLabel(link::IdentityBox::Main, "Manufacture: " + link::DateText(date));
         c_.poll.CheckManufactureDate(block);
-        c_.view.ShowBlock(family, block);
+        c_.parameters.ShowBlock(family, block);
         Succeeded("Success read parameter!");
         break;
     }
     case ServoFamily::FamilyC:
         s.ServoName = link::TakeServoName(block.subspan(IdentityIn(family).name, 8));
         s.UpdateAllowed = false;
-        c_.view.SetDefaultEnabled(false);
-        c_.view.ShowBlock(family, block);
+        c_.commandBar.SetDefaultEnabled(false);
+        c_.parameters.ShowBlock(family, block);
         Succeeded("Success read parameter!");
         break;
     default:
@@ -146,7 +146,7 @@ void ServoCommands::img5Click() {
     std::copy(block.begin(), block.end(), c_.paramBlock.begin());
     std::span<std::uint8_t> image = c_.paramBlock.first(transfer.blockSize);
     if (family != ServoFamily::FamilyE)
-        c_.view.ApplyEditors(family, image);
+        c_.parameters.ApplyEditors(family, image);
     if (WriteBlock(family, image))
         Succeeded("Success write parameter!");
     else
@@ -154,8 +154,8 @@ void ServoCommands::img5Click() {
 }
 
 void ServoCommands::HighLevelWrite() {
-    c_.view.LogMessage("High Level Write Mode!");
-    switch (files::ImportServiceDump(c_.paramBlock, c_.state.ServoName, c_.platform, c_.view, c_.aes)) {
+    c_.log.LogMessage("High Level Write Mode!");
+    switch (files::ImportServiceDump(c_.paramBlock, c_.state.ServoName, c_.platform, c_.log, c_.aes)) {
     case files::ImportResult::Imported:
         break;
     case files::ImportResult::Refused:
@@ -180,9 +180,9 @@ void ServoCommands::vgcrnrbtnCornerButton9Click() {
     std::array<std::uint8_t, 1> answer{};
     if (c_.transport.ReadServoMemory(link::Cmd::RestoreDefaults, IdentityRecordAddress, answer) &&
         answer[0] == DefaultsDone)
-        c_.view.LogMessage("Success to default!");
+        c_.log.LogMessage("Success to default!");
     else
-        c_.view.LogMessage("Error! Can't set default!");
+        c_.log.LogMessage("Error! Can't set default!");
 }
 
 } // namespace servo::params

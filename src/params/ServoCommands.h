@@ -30,7 +30,11 @@ struct CommandContext {
     link::Transport& transport;
     link::AdapterLink& adapter;
     link::PresencePoll& poll;
-    link::LinkView& view;
+    link::MessageLog& log;
+    link::IdentityDisplay& identity;
+    link::ParameterDisplay& parameters;
+    link::CommandBar& commandBar;
+    link::PowerDialog& powerDialog;
     Platform& platform;
     Timer& tmr1;
     Timer& tmr2;

@@ -23,7 +23,7 @@ protected:
     // Plugs a servo in and lets the poll find it.
     sim::SimServo& Identify(ServoFamily family) {
         sim::SimServo& servo = rig.PlugServo(family);
-        for (int i = 0; i < 2 && !rig.form.state.link.ServoPresent; ++i)
+        for (int i = 0; i < 2 && !rig.form.Session().Link().ServoPresent; ++i)
             rig.Tick();
         return servo;
     }
@@ -127,7 +127,7 @@ TEST_F(EndToEndTest, AFamilyDServoWritesAFrameTheServoAccepts) {
 TEST_F(EndToEndTest, AFamilyEServoIsReadAndWrittenUnchanged) {
     sim::SimServo& servo = rig.PlugServo(ServoFamily::FamilyE);
     rig.Tick();
-    EXPECT_FALSE(form.state.link.ServoPresent) << "the poll does not know FamilyE";
+    EXPECT_FALSE(form.Session().Link().ServoPresent) << "the poll does not know FamilyE";
     const QStringList logBefore = rig.VisibleLog();
     form.vgcrnrbtnCornerButton1->click();
     EXPECT_EQ(rig.VisibleLog(), logBefore) << "Read logs nothing for FamilyE";
@@ -146,11 +146,11 @@ TEST_F(EndToEndTest, TheRealTimersFindTheServo) {
     ASSERT_TRUE(form.tmr1->isActive());
     QElapsedTimer waited;
     waited.start();
-    while (!form.state.link.ServoPresent && waited.elapsed() < 5000) {
+    while (!form.Session().Link().ServoPresent && waited.elapsed() < 5000) {
         rig.platform.Advance(std::chrono::milliseconds(150)); // the scripted clock drives the gate
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    EXPECT_TRUE(form.state.link.ServoPresent);
+    EXPECT_TRUE(form.Session().Link().ServoPresent);
     EXPECT_EQ(page.cxlblServoName->text(), "Servo Name: SV-A100");
 }
 
@@ -184,7 +184,7 @@ TEST_F(EndToEndTest, SavedParametersComeBackOnOpenPerFamily) {
             EXPECT_EQ(saved[93], 0x56);
             EXPECT_EQ(saved[94], 0x33);
         }
-        form.state.link.ServoPresent = form.state.link.ServoWasPresent = false; // next servo
+        form.Session().Link().ServoPresent = form.Session().Link().ServoWasPresent = false; // next servo
     }
 }
 
@@ -231,7 +231,7 @@ TEST_F(EndToEndTest, AFirmwareUpdateRunsFromTheUpfButton) {
     for (int i = 0; i < 64 * 16; ++i)
         ASSERT_EQ(boot.flash[0x1000 + i], i & 0xFF) << i;
     EXPECT_EQ(boot.flash[0x1000 + 64 * 16], 0xFF);
-    EXPECT_EQ(form.state.link.CurrentFamily, ServoFamily::FamilyNone);
+    EXPECT_EQ(form.Session().Link().CurrentFamily, ServoFamily::FamilyNone);
     EXPECT_TRUE(form.tmr1->isActive());
     rig.adapter.RemovePeer(&boot);
 }

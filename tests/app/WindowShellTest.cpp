@@ -61,7 +61,7 @@ TEST_F(WindowShellTest, StartsWithTheVersionLineOnlyAndTheWindowInPlace) {
     EXPECT_EQ(form.cxpgcntrl1->currentWidget(), form.cxtbsht1);
     EXPECT_EQ(form.cxpgcntrl2->currentWidget(), form.cxtbsht5);
     EXPECT_FALSE(form.Form3.isVisible());
-    EXPECT_EQ(form.state.link.PollToggle, 0);
+    EXPECT_EQ(form.Session().Link().PollToggle, 0);
 }
 
 TEST_F(WindowShellTest, AProgressLineIsOnScreenWhenItsRepaintReturns) {
@@ -351,13 +351,13 @@ TEST_F(WindowShellTest, EitherBannerDragsTheWindowWithAnyButton) {
 
 TEST_F(WindowShellTest, ExitReleasesTheAdapterWithoutSendingAnything) {
     rig.PlugAdapter();
-    ASSERT_TRUE(form.state.link.AdapterReady);
+    ASSERT_TRUE(form.Session().Link().AdapterReady);
     ASSERT_TRUE(form.tmr1->isActive());
     std::size_t sent = rig.adapter.received.size();
     form.show();
     form.vgcrnrbtnCornerButton6->click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(form.state.link.AdapterDevice);
+    EXPECT_FALSE(form.Session().Link().AdapterDevice);
     EXPECT_FALSE(form.tmr1->isActive());
     EXPECT_EQ(rig.adapter.received.size(), sent);
 }

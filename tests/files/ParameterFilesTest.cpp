@@ -1,12 +1,14 @@
 #include "files/ParameterFiles.h"
 
 #include "files/AtomicWrite.h"
+#include "support/HexBytes.h"
 #include "support/LinkRig.h"
 #include "support/TempDir.h"
 
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/resource.h>
 
 namespace servo::testing {
@@ -25,7 +27,7 @@ std::vector<std::uint8_t> Bytes(std::size_t size, std::uint8_t first) {
 class ParameterFilesTest : public ::testing::Test {
 protected:
     ParameterFilesTest() {
-        paramBlock.fill(0xEE);
+        std::ranges::fill(paramBlock, 0xEE);
         // The editors own byte 1 of every family in this fixture.
         rig.view.applyEditors = [](ServoFamily, std::span<std::uint8_t> block) { block[1] = 0x77; };
     }
@@ -33,12 +35,12 @@ protected:
     void Open(ServoFamily family, const std::vector<std::uint8_t>& file) {
         rig.state.CurrentFamily = family;
         rig.platform.openAnswers.push_back(dir.Write("in.svo", file));
-        files.imgOpenClick();
+        rig.session.Open();
     }
     std::vector<std::uint8_t> Save(ServoFamily family, const std::string& name = "out.svo") {
         rig.state.CurrentFamily = family;
         rig.platform.saveAnswers.push_back(dir.File(name));
-        files.imgSaveClick();
+        rig.session.Save();
         return TempDir::Read(dir.File(name));
     }
     bool BlockUntouched() const {
@@ -47,14 +49,17 @@ protected:
 
     LinkRig rig;
     TempDir dir;
-    std::array<std::uint8_t, 95> paramBlock{};
-    files::ParameterFiles files{rig.state, paramBlock, rig.adapterLink, rig.view, rig.platform};
+    std::span<std::uint8_t, 95> paramBlock = rig.session.ParamBlock();
 };
 
 struct WrongSizeCase {
     ServoFamily family;
     std::size_t size;
 };
+
+void PrintTo(const WrongSizeCase& c, std::ostream* os) {
+    *os << FamilyName(c.family) << ", a file of " << c.size << " bytes";
+}
 
 class WrongSizeTest : public ParameterFilesTest, public ::testing::WithParamInterface<WrongSizeCase> {};
 
@@ -65,13 +70,15 @@ TEST_P(WrongSizeTest, AFileOfTheWrongSizeIsRefusedAndChangesNothing) {
     EXPECT_TRUE(rig.view.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WrongSizeTest,
-                         ::testing::Values(WrongSizeCase{ServoFamily::FamilyD, 95},
-                                           WrongSizeCase{ServoFamily::FamilyA, 22},
-                                           WrongSizeCase{ServoFamily::FamilyB, 94},
-                                           WrongSizeCase{ServoFamily::FamilyC, 96},
-                                           WrongSizeCase{ServoFamily::FamilyNone, 0},
-                                           WrongSizeCase{ServoFamily::FamilyA, 1 << 20}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WrongSizeTest,
+    ::testing::Values(WrongSizeCase{ServoFamily::FamilyD, 95}, WrongSizeCase{ServoFamily::FamilyA, 22},
+                      WrongSizeCase{ServoFamily::FamilyB, 94}, WrongSizeCase{ServoFamily::FamilyC, 96},
+                      WrongSizeCase{ServoFamily::FamilyNone, 0},
+                      WrongSizeCase{ServoFamily::FamilyA, 1 << 20}),
+    [](const auto& info) {
+        return std::string(FamilyName(info.param.family)) + "_" + std::to_string(info.param.size) + "Bytes";
+    });
 
 TEST_F(ParameterFilesTest, TheFamilyBMarkerSeparatesFamilyBFilesFromFamilyAFiles) {
     std::vector<std::uint8_t> familyB = Bytes(95, 3);
@@ -96,6 +103,52 @@ TEST_F(ParameterFilesTest, TheFamilyBMarkerSeparatesFamilyBFilesFromFamilyAFiles
     EXPECT_EQ(rig.view.log.size(), 2u) << "a good Open logs nothing";
 }
 
+// Bytes 93 and 94 of a 95-byte file, 56 33, mark a FamilyB file; one of them alone marks nothing.
+struct MarkerCase {
+    ServoFamily family;
+    std::array<std::uint8_t, 2> marker; // bytes 93 and 94
+    bool taken;
+};
+
+void PrintTo(const MarkerCase& c, std::ostream* os) {
+    *os << FamilyName(c.family) << ", bytes 93-94 " << HexBytes(c.marker) << ": "
+        << (c.taken ? "taken" : "refused");
+}
+
+class FamilyBMarkerTest : public ParameterFilesTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(FamilyBMarkerTest, OnlyBothMarkerBytesMakeAFamilyBFile) {
+    const MarkerCase& c = GetParam();
+    std::vector<std::uint8_t> file = Bytes(95, 3);
+    file[93] = c.marker[0];
+    file[94] = c.marker[1];
+    Open(c.family, file);
+    if (c.taken) {
+        EXPECT_TRUE(rig.view.log.empty());
+        ASSERT_EQ(rig.view.shown.size(), 1u);
+        EXPECT_EQ(rig.view.shown[0].family, c.family);
+        EXPECT_EQ(paramBlock[93], c.marker[0]);
+        EXPECT_EQ(paramBlock[94], c.marker[1]);
+    } else {
+        EXPECT_THAT(rig.view.log, ElementsAre("Incorrect config file,please check it."));
+        EXPECT_TRUE(BlockUntouched());
+        EXPECT_TRUE(rig.view.shown.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, FamilyBMarkerTest,
+                         ::testing::Values(MarkerCase{ServoFamily::FamilyB, {0x56, 0x33}, true},
+                                           MarkerCase{ServoFamily::FamilyB, {0x56, 0x00}, false},
+                                           MarkerCase{ServoFamily::FamilyB, {0x00, 0x33}, false},
+                                           MarkerCase{ServoFamily::FamilyB, {0x33, 0x56}, false},
+                                           MarkerCase{ServoFamily::FamilyA, {0x56, 0x33}, false},
+                                           MarkerCase{ServoFamily::FamilyA, {0x56, 0x00}, true},
+                                           MarkerCase{ServoFamily::FamilyA, {0x00, 0x33}, true}),
+                         [](const auto& info) {
+                             return std::string(FamilyName(info.param.family)) + "_" +
+                                    HexBytes(info.param.marker, "");
+                         });
+
 TEST_F(ParameterFilesTest, FamilyDFilesAre22Bytes) {
     Open(ServoFamily::FamilyD, Bytes(22, 9));
     ASSERT_EQ(rig.view.shown.size(), 1u);
@@ -106,7 +159,7 @@ TEST_F(ParameterFilesTest, FamilyDFilesAre22Bytes) {
 
 TEST_F(ParameterFilesTest, WithoutAShowingFamilyAFileIsOnlyRead) {
     for (ServoFamily family : {ServoFamily::FamilyE, ServoFamily::FamilyNone}) {
-        paramBlock.fill(0xEE);
+        std::ranges::fill(paramBlock, 0xEE);
         Open(family, Bytes(95, 1));
         EXPECT_EQ(paramBlock[94], 95);
         EXPECT_TRUE(rig.view.shown.empty());
@@ -125,7 +178,7 @@ TEST_F(ParameterFilesTest, SaveWritesTheBlockAfterTheEditorsPerFamily) {
     std::vector<std::uint8_t> d = Save(ServoFamily::FamilyD, "d.svo");
     EXPECT_EQ(d.size(), 22u);
 
-    paramBlock.fill(0x10);
+    std::ranges::fill(paramBlock, 0x10);
     std::vector<std::uint8_t> b = Save(ServoFamily::FamilyB, "b.svc");
     ASSERT_EQ(b.size(), 95u);
     EXPECT_EQ(b[1], 0x77);
@@ -140,6 +193,26 @@ TEST_F(ParameterFilesTest, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     dir.Write("out.svo", Bytes(10, 0));
     EXPECT_EQ(Save(ServoFamily::FamilyC).size(), 95u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+// Save puts a new file in the old one's place rather than writing over its bytes: another name
+// of the old file, a hard link as backup tools make them, keeps the old bytes.
+TEST_F(ParameterFilesTest, SaveLeavesASecondLinkToTheOldFileWithTheOldBytes) {
+    const std::vector<std::uint8_t> old = Bytes(95, 100);
+    dir.Write("out.svo", old);
+    std::error_code linked;
+    std::filesystem::create_hard_link(dir.File("out.svo"), dir.File("backup.svo"), linked);
+    ASSERT_FALSE(linked) << linked.message();
+    std::ranges::fill(paramBlock, 0x10);
+
+    const std::vector<std::uint8_t> saved = Save(ServoFamily::FamilyA);
+
+    ASSERT_EQ(saved.size(), 95u);
+    EXPECT_EQ(saved[0], 0x10);
+    EXPECT_EQ(saved[1], 0x77);
+    EXPECT_EQ(HexBytes(TempDir::Read(dir.File("backup.svo"))), HexBytes(old))
+        << "the old file is not written over";
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.File("out.svo")), 1u);
 }
 
 TEST_F(ParameterFilesTest, AFailedSaveShowsTheReasonAndKeepsTheOldFile) {
@@ -163,7 +236,7 @@ TEST_F(ParameterFilesTest, AFailedSaveShowsTheReasonAndKeepsTheOldFile) {
         << "no temporary file left";
 
     rig.platform.saveAnswers.push_back(dir.File("no/such/folder/x.svo"));
-    files.imgSaveClick();
+    rig.session.Save();
     EXPECT_EQ(rig.platform.errors.size(), 2u);
 }
 
@@ -171,7 +244,7 @@ TEST_F(ParameterFilesTest, AFileThatCannotBeOpenedShowsTheReasonAndChangesNothin
     rig.state.CurrentFamily = ServoFamily::FamilyA;
     for (std::string path : {dir.File("missing.svo"), dir.Path().string()}) {
         rig.platform.openAnswers.push_back(path);
-        files.imgOpenClick();
+        rig.session.Open();
     }
     EXPECT_EQ(rig.platform.errors.size(), 2u);
     EXPECT_TRUE(BlockUntouched());
@@ -180,8 +253,8 @@ TEST_F(ParameterFilesTest, AFileThatCannotBeOpenedShowsTheReasonAndChangesNothin
 
 TEST_F(ParameterFilesTest, ACancelledDialogDoesNothing) {
     rig.state.CurrentFamily = ServoFamily::FamilyA;
-    files.imgOpenClick();
-    files.imgSaveClick();
+    rig.session.Open();
+    rig.session.Save();
     EXPECT_TRUE(rig.view.log.empty());
     EXPECT_TRUE(rig.view.applied.empty());
     EXPECT_TRUE(BlockUntouched());
@@ -193,7 +266,7 @@ protected:
         rig.view.typed = typed;
         rig.platform.shift = shift;
         rig.platform.saveAnswers.push_back(dir.File("k.svo"));
-        files.imgSaveClick();
+        rig.session.Save();
     }
     bool Saved() const { return std::filesystem::exists(dir.File("k.svo")); }
 };

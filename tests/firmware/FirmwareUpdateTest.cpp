@@ -6,6 +6,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 
 namespace servo::testing {
@@ -201,7 +202,7 @@ TEST_P(UpdateExitTest, LogsSetsTheLedResetsAndRestartsThePollAsTheExitRequires) 
 void Nothing(UpdateRig&) {}
 void Unplugged(UpdateRig& r) {
     r.adapter.Unplug();
-    r.watcher.Poll();
+    r.session.WatchDevices();
 }
 void PollRunning(UpdateRig& r) {
     r.state.PollInProgress = true;
@@ -238,6 +239,18 @@ void SecondDataAnswered0x07(UpdateRig& r) {
 }
 void FirstDataWithErrorFlag(UpdateRig& r) {
     r.adapter.InjectFault({sim::FaultKind::ErrorFlag, FirmwareRecord, 2});
+}
+// Line 5 replaced by a data record whose checksum, the answer the boot loader must give, is 0x00:
+// 0x01 + 0x20 + 0x10 + 0x00 + 0xCF = 0x100.
+const std::string ZeroChecksumRecord = ":01201000CF00";
+std::function<void(UpdateRig&)> ZeroChecksumRecordWith(std::optional<sim::FaultKind> fault) {
+    return [fault](UpdateRig& r) {
+        if (fault) {
+            // Two erase records, then the data records of lines 4 and 5.
+            r.adapter.InjectFault({*fault, FirmwareRecord, 3});
+        }
+        ChooseGoodWith(5, ZeroChecksumRecord)(r);
+    };
 }
 void UnplugAtFirstRecord(UpdateRig& r) {
     r.adapter.InjectFault({sim::FaultKind::UnplugBeforeReply, FirmwareRecord});
@@ -294,6 +307,18 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"WriteWithErrorFlag",
                  ChooseGoodAfter(FirstDataWithErrorFlag),
                  {V13, Start, "Error Update-02 Write error.", "-->0x00 at 4 line", Abort},
+                 RecordError},
+        ExitCase{"ZeroChecksumRecordAnswered",
+                 ZeroChecksumRecordWith(std::nullopt),
+                 {V13, Start, "Success Update!"},
+                 Success},
+        ExitCase{"ZeroChecksumRecordUnanswered",
+                 ZeroChecksumRecordWith(sim::FaultKind::NoAnswer),
+                 {V13, Start, "Error Update-02 Write error.", "-->0x00 at 5 line", Abort},
+                 RecordError},
+        ExitCase{"ZeroChecksumRecordNeverArrives",
+                 ZeroChecksumRecordWith(sim::FaultKind::WriteFails),
+                 {V13, Start, "Error Update-02 Write error.", "-->0x00 at 5 line", Abort},
                  RecordError},
         ExitCase{"AdapterLeavesDuringTheTransfer",
                  ChooseGoodAfter(UnplugAtFirstRecord),

@@ -8,17 +8,12 @@
 #include "cipher/Xaes.h"
 #include "firmware/FirmwareUpdate.h"
 #include "firmware/UpdateView.h"
-#include "link/AdapterLink.h"
-#include "link/DeviceWatcher.h"
-#include "link/LinkState.h"
-#include "link/PresencePoll.h"
-#include "link/Transport.h"
 #include "sim/DemoFirmware.h"
 #include "sim/SimBootLoader.h"
 #include "sim/SimDevice.h"
 #include "sim/SimServo.h"
-#include "support/RecordingLinkView.h"
-#include "support/ScriptedPlatform.h"
+#include "support/LinkRig.h"
+#include "support/TwoLogView.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -51,30 +46,6 @@ public:
     std::filesystem::path path;
 };
 
-// The window as the update sees it: `log` is the visible memo, `hidden` the hidden memo cxm1.
-class TwoLogView : public RecordingLinkView, public firmware::UpdateView {
-public:
-    std::vector<std::string> hidden;
-    std::vector<std::vector<std::string>> sceneRepaints; // the visible log at each repaint of vgscn1
-    int hiddenRepaints = 0;
-
-    void LogMessage(std::string_view text) override {
-        RecordingLinkView::LogMessage(text);
-        hidden.emplace_back(text);
-    }
-    void ClearLog() override {
-        RecordingLinkView::ClearLog();
-        hidden.clear();
-    }
-    void ClearVisibleLog() override { log.clear(); }
-    void AddProgressLine(std::string_view text) override {
-        hidden.emplace_back(text);
-        log.emplace_back(text);
-    }
-    void RepaintHiddenLog() override { ++hiddenRepaints; }
-    void RepaintLogScene() override { sceneRepaints.push_back(log); }
-};
-
 // One data record line in upper-case Intel HEX with its right checksum.
 inline std::string DataRecordLine(std::uint16_t address, std::span<const std::uint8_t> data) {
     return sim::IntelHexDataLine(address, data);
@@ -105,42 +76,25 @@ inline std::vector<std::string> FirmwareLines(int lineCount) {
     return lines;
 }
 
-struct UpdateRig {
-    sim::SimAdapter adapter;
-    sim::SimEnumerator enumerator{adapter};
-    link::DeviceWatcher watcher{enumerator};
-    link::LinkState state;
-    ScriptedPlatform platform;
-    TwoLogView view;
-    FakeTimer tmr1{150};
-    FakeTimer tmr2{300};
-    link::Transport transport{state, platform};
-    link::AdapterLink adapterLink{state, transport, watcher, view, platform, tmr1};
-    link::PresencePoll poll{state, transport, view, platform, tmr1, tmr2};
+// The session over the simulated adapter with a FamilyA servo and its boot loader behind it.
+// The update under test is built over the session's parts, with a Read step that only records
+// when it ran (the number of reports the adapter had received then).
+struct UpdateRig : BasicSessionRig<TwoLogView> {
     sim::SimServo servo{ServoFamily::FamilyA};
     sim::SimBootLoader bootLoader;
-    cipher::TXAes xs1{platform};
+    cipher::TXAes& xs1 = session.Cipher();
     std::vector<std::size_t> readClicks; // reports received by the adapter when Read ran
     firmware::FirmwareUpdate update{
-        state,    transport, adapterLink,
-        view,     view,      xs1,
-        platform, tmr1,      [this] { readClicks.push_back(adapter.received.size()); }};
+        state, transport, adapterLink, view,
+        xs1,   platform,  tmr1,        [this] { readClicks.push_back(adapter.received.size()); }};
     TempFolder files; // the firmware files the user chooses
     TempFolder temp;  // the platform's temporary folder
 
     UpdateRig() {
-        watcher.SetListener(&adapterLink);
         adapter.AddPeer(&servo);
         adapter.AddPeer(&bootLoader);
         platform.tempDir = temp.path.string() + "/";
-        adapter.Plug();
-        watcher.Poll();
-    }
-
-    // One poll tick, 150 ms after the previous one.
-    void Tick() {
-        state.LastTickTime = platform.Now() - std::chrono::milliseconds(150);
-        poll.tmr1Timer();
+        PlugAdapter();
     }
 
     // Writes an encrypted firmware file and returns its path.
@@ -159,17 +113,6 @@ struct UpdateRig {
     // Lets the user choose this firmware text in the open dialog.
     void ChooseFirmware(const std::string& text) {
         platform.openAnswers.push_back(WriteFirmwareFile(text).string());
-    }
-
-    // The reports received since `from`, with the given command code.
-    std::vector<link::Report> Sent(std::uint8_t command, std::size_t from = 0) const {
-        std::vector<link::Report> out;
-        for (std::size_t i = from; i < adapter.received.size(); ++i) {
-            if (adapter.received[i][1] == command) {
-                out.push_back(adapter.received[i]);
-            }
-        }
-        return out;
     }
 };
 

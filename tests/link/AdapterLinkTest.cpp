@@ -1,7 +1,10 @@
+#include "sim/Faults.h"
+#include "support/HexBytes.h"
 #include "support/LinkRig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace servo::testing {
 namespace {
@@ -63,6 +66,14 @@ struct SilentCase {
     std::optional<sim::FaultRule> fault;
 };
 
+void PrintTo(const SilentCase& c, std::ostream* os) {
+    *os << c.name << ": state block byte 0 " << HexByte(c.mode) << ", the mode write "
+        << (c.modeWriteTakes ? "takes" : "does not take") << ", " << c.modeWrites << " mode writes";
+    if (c.fault)
+        *os << ", " << sim::FaultName(c.fault->kind) << " on command "
+            << HexByte(c.fault->command.value_or(0)) << " occurrence " << c.fault->occurrence;
+}
+
 class AdapterNotPreparedTest : public AdapterLinkTest, public ::testing::WithParamInterface<SilentCase> {};
 
 TEST_P(AdapterNotPreparedTest, IsTakenButStaysSilentAndUnusable) {
@@ -101,7 +112,7 @@ TEST_F(AdapterLinkTest, UnplugLogsRemovalOnceRestoresLabelsAndKeepsTheFamily) {
     rig.state.CurrentFamily = ServoFamily::FamilyB;
     rig.state.ServoPresent = rig.state.ServoWasPresent = true;
     rig.UnplugAdapter();
-    rig.watcher.Poll();
+    rig.session.WatchDevices();
 
     EXPECT_THAT(rig.view.log,
                 ElementsAre("Info:Servo Programmer 1.2", "Adapter plug-in!", "Adapter remove!"));
@@ -121,14 +132,14 @@ TEST_F(AdapterLinkTest, AdapterLostInTheMiddleOfAnExchangeIsReportedAsUnplugged)
     rig.adapter.InjectFault({sim::FaultKind::UnplugBeforeReply});
     std::array<std::uint8_t, 4> buffer{};
     EXPECT_FALSE(rig.transport.ReadServoMemory(link::Cmd::ReadMemory, 0, buffer));
-    rig.watcher.Poll();
+    rig.session.WatchDevices();
     EXPECT_EQ(rig.view.log.back(), "Adapter remove!");
     EXPECT_FALSE(rig.state.AdapterDevice);
 }
 
 TEST_F(AdapterLinkTest, OtherDevicesOnlyLeaveADebugLine) {
     rig.enumerator.otherDevices = {{"kbd", 0x046D, 0xC31C}, {"near", 0x0471, 0x13AB}};
-    rig.watcher.Poll();
+    rig.session.WatchDevices();
     EXPECT_THAT(rig.platform.debugLines,
                 ElementsAre("VenderID=0x046D ProductID=0xC31C ", "VenderID=0x0471 ProductID=0x13AB "));
     EXPECT_FALSE(rig.state.AdapterDevice);
@@ -170,7 +181,7 @@ TEST_F(AdapterLinkTest, AnAdapterThatCannotBeOpenedIsHandledAsARemoval) {
     EXPECT_FALSE(rig.state.AdapterDevice);
     EXPECT_FALSE(rig.tmr1.Enabled());
     EXPECT_EQ(rig.view.connection.back(), false);
-    EXPECT_EQ(rig.watcher.LastOpenError(), "Permission denied");
+    EXPECT_EQ(rig.session.Watcher().LastOpenError(), "Permission denied");
     // AdapterAnnounced is still set from the earlier adapter, so the removal is logged again,
     // followed by the reason the adapter could not be taken.
     EXPECT_THAT(rig.view.log, ElementsAre("Adapter remove!", OpenHint("Permission denied")));
@@ -206,7 +217,7 @@ TEST_F(AdapterLinkTest, AnArrivalWithNothingToTakeAddsNoOpenHint) {
     // The adapter's ids arrive but no such device is in the enumeration: nothing failed to open.
     rig.adapterLink.jv1Arrival({"gone", link::AdapterVendorId, link::AdapterProductId});
     EXPECT_FALSE(rig.state.AdapterDevice);
-    EXPECT_TRUE(rig.watcher.LastOpenError().empty());
+    EXPECT_TRUE(rig.session.Watcher().LastOpenError().empty());
     EXPECT_TRUE(rig.view.log.empty());
 }
 
@@ -215,6 +226,15 @@ struct LedCase {
     int colour;
     std::optional<std::uint8_t> letter;
 };
+
+void PrintTo(const LedCase& c, std::ostream* os) {
+    *os << "vendor " << QuotedText(c.vendor) << ", colour " << c.colour << ": ";
+    if (c.letter)
+        *os << "LED command with letter " << HexByte(*c.letter) << " ('" << static_cast<char>(*c.letter)
+            << "')";
+    else
+        *os << "no LED command";
+}
 
 class StatusLedTest : public AdapterLinkTest, public ::testing::WithParamInterface<LedCase> {};
 
@@ -243,7 +263,11 @@ INSTANTIATE_TEST_SUITE_P(Vendors, StatusLedTest,
                          ::testing::Values(LedCase{"STM32", 1, 'g'}, LedCase{"my STM32 link", 0, 'r'},
                                            LedCase{"STM32", 2, std::nullopt},
                                            LedCase{"stm32", 1, std::nullopt},
-                                           LedCase{"Generic", 0, std::nullopt}));
+                                           LedCase{"Generic", 0, std::nullopt}),
+                         [](const auto& info) {
+                             return CaseName(info.param.vendor) + "_Colour" +
+                                    std::to_string(info.param.colour);
+                         });
 
 TEST_F(AdapterLinkTest, TheUncheckedRedLedIgnoresTheVendorName) {
     rig.adapter.vendorName = "Generic";

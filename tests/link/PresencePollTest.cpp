@@ -1,10 +1,12 @@
 #include "link/PresencePoll.h"
 
 #include "sim/SimServo.h"
+#include "support/HexBytes.h"
 #include "support/LinkRig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace servo::testing {
 namespace {
@@ -25,11 +27,7 @@ protected:
         return *servo;
     }
 
-    // One tick, 150 ms after the previous one.
-    void Tick() {
-        rig.state.LastTickTime = rig.platform.Now() - 150ms;
-        poll.tmr1Timer();
-    }
+    void Tick() { rig.Tick(); }
 
     std::vector<std::uint8_t> Probes() const {
         std::vector<std::uint8_t> values;
@@ -43,8 +41,8 @@ protected:
     }
 
     LinkRig rig;
-    FakeTimer tmr2{300};
-    link::PresencePoll poll{rig.state, rig.transport, rig.view, rig.platform, rig.tmr1, tmr2};
+    FakeTimer& tmr2 = rig.tmr2;
+    link::PresencePoll& poll = rig.session.Poll();
     std::unique_ptr<sim::SimServo> servo;
 };
 
@@ -85,6 +83,12 @@ struct FamilyCase {
     std::string firmware;
     std::size_t blockSize;
 };
+
+void PrintTo(const FamilyCase& c, std::ostream* os) {
+    *os << FamilyName(c.family) << ": name " << QuotedText(c.name) << ", manufacture "
+        << QuotedText(c.manufacture) << ", firmware " << QuotedText(c.firmware) << ", a block of "
+        << c.blockSize << " bytes";
+}
 
 class PollIdentifiesTest : public PresencePollTest, public ::testing::WithParamInterface<FamilyCase> {};
 
@@ -135,6 +139,10 @@ struct DateCase {
     bool allowed;
 };
 
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.year << '/' << c.month << '/' << c.day << ": update " << (c.allowed ? "allowed" : "not allowed");
+}
+
 class UpdateGateTest : public PresencePollTest, public ::testing::WithParamInterface<DateCase> {};
 
 TEST_P(UpdateGateTest, TheManufactureDateDecidesWhetherAnUpdateIsOffered) {
@@ -148,7 +156,12 @@ TEST_P(UpdateGateTest, TheManufactureDateDecidesWhetherAnUpdateIsOffered) {
 INSTANTIATE_TEST_SUITE_P(Dates, UpdateGateTest,
                          ::testing::Values(DateCase{2020, 4, 30, false}, DateCase{2020, 5, 1, true},
                                            DateCase{2031, 1, 1, true}, DateCase{2021, 13, 1, false},
-                                           DateCase{2021, 0, 5, false}, DateCase{2021, 2, 30, false}));
+                                           DateCase{2021, 0, 5, false}, DateCase{2021, 2, 30, false}),
+                         [](const auto& info) {
+                             const DateCase& c = info.param;
+                             return std::to_string(c.year) + "_" + std::to_string(c.month) + "_" +
+                                    std::to_string(c.day);
+                         });
 
 TEST_F(PresencePollTest, FamilyBDatesComeFromTheirOwnBytesAndSlowThePollForGood) {
     Servo(ServoFamily::FamilyB).SetManufactureDate(2020, 4, 30);

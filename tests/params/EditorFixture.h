@@ -136,26 +136,26 @@ class EditorTest : public ::testing::Test {
 public:
     servo::testing::AppRig rig;
     app::TForm1& form = rig.form;
-    ui::ParameterEditors& editors = *form.editors;
+    ui::ParameterEditors& editors = form.Editors();
     ui::MainParamPage& page = *form.cxtbsht1;
     ui::FamilyCPage& pageC = *form.cxtbsht4;
     ui::TForm3& dialog = form.Form3;
 
     // Shows a block as the poll does: CurrentFamily first, then the family's show operation.
     void Show(const BlockA& b) {
-        form.state.link.CurrentFamily = ServoFamily::FamilyA;
+        form.Session().Link().CurrentFamily = ServoFamily::FamilyA;
         editors.ShowBlockFamilyA(b);
     }
     void Show(const BlockB& b) {
-        form.state.link.CurrentFamily = ServoFamily::FamilyB;
+        form.Session().Link().CurrentFamily = ServoFamily::FamilyB;
         editors.ShowBlockFamilyB(b);
     }
     void ShowC(const BlockC& b) { // FamilyA and FamilyC blocks have the same size
-        form.state.link.CurrentFamily = ServoFamily::FamilyC;
+        form.Session().Link().CurrentFamily = ServoFamily::FamilyC;
         editors.ShowBlockFamilyC(b);
     }
     void Show(const BlockD& b) {
-        form.state.link.CurrentFamily = ServoFamily::FamilyD;
+        form.Session().Link().CurrentFamily = ServoFamily::FamilyD;
         editors.ShowBlockFamilyD(b);
     }
 

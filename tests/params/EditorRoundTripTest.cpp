@@ -182,7 +182,7 @@ protected:
 TEST_F(EditorRoundTripTest, ShowThenApplyChangesOnlyTheNormalisedBytesInEveryFamily) {
     RandomBlocks blocks(20240517);
     for (int round = 0; round < Rounds; ++round) {
-        form.state.link.UpdateAllowed = blocks.Next(2) == 0;
+        form.Session().Link().UpdateAllowed = blocks.Next(2) == 0;
         switch (blocks.Next(4)) {
         case 0: {
             auto b = blocks.A();

@@ -280,7 +280,7 @@ TEST_F(EditorTest, EachFamilySetsUpfAndDisablesDefault) {
     for (const ButtonCase& c : cases) {
         form.vgcrnrbtnCornerButton9->setEnabled(true);
         form.vgcrnrbtnCornerButton5->setEnabled(!c.upf);
-        form.state.link.UpdateAllowed = c.updateAllowed;
+        form.Session().Link().UpdateAllowed = c.updateAllowed;
         switch (c.family) {
         case ServoFamily::FamilyA:
             Show(TypicalBlockA());
@@ -327,14 +327,14 @@ TEST_F(EditorTest, AnApplyLimitsValuesLeftByAnotherFamilysView) {
     d[6] = 5; // PWM 5: FamilyD allows it, FamilyA's set 3 would be 5 - 20
     Show(d);
     page.edtL1Time->setValue(19.6);
-    form.state.link.CurrentFamily = ServoFamily::FamilyA;
+    form.Session().Link().CurrentFamily = ServoFamily::FamilyA;
     auto a = Applied(TypicalBlockA());
     EXPECT_EQ(a[18], 25);
     EXPECT_EQ(a[15], 5);
 
     Show(TypicalBlockA());
     page.edtL1Time->setValue(25.5);
-    form.state.link.CurrentFamily = ServoFamily::FamilyB;
+    form.Session().Link().CurrentFamily = ServoFamily::FamilyB;
     auto b = Applied(TypicalBlockB());
     EXPECT_EQ(b[15], 233) << "25.5 s is 331 counts of 0.077 s; FamilyB stores at most 18 s";
 }

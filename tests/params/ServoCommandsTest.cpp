@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 class ServoCommandsTest : public ::testing::Test {
 protected:
     ServoCommandsTest() {
-        paramBlock.fill(0xEE);
+        std::ranges::fill(paramBlock, 0xEE);
         rig.PlugAdapter();
         rig.platform.sleeps.clear();
         // The editors own byte 1 of every family here.
@@ -42,17 +42,13 @@ protected:
         return {servo->block.begin() + static_cast<long>(at),
                 servo->block.begin() + static_cast<long>(at) + 8};
     }
-    void RestartDone() { poll.tmr2Timer(); }
+    void RestartDone() { rig.session.RestartTick(); }
     std::vector<std::string> Log() const { return {rig.view.log.begin() + 2, rig.view.log.end()}; }
     std::size_t Mark() const { return rig.adapter.received.size(); }
 
     LinkRig rig;
-    FakeTimer tmr2{300};
-    link::PresencePoll poll{rig.state, rig.transport, rig.view, rig.platform, rig.tmr1, tmr2};
-    cipher::TXAes aes{rig.platform};
-    std::array<std::uint8_t, 95> paramBlock{};
-    params::ServoCommands commands{{rig.state, paramBlock, rig.transport, rig.adapterLink, poll, rig.view,
-                                    rig.platform, rig.tmr1, tmr2, aes}};
+    FakeTimer& tmr2 = rig.tmr2;
+    std::span<std::uint8_t, 95> paramBlock = rig.session.ParamBlock();
     std::unique_ptr<sim::SimServo> servo;
     TempDir dir;
 };
@@ -69,7 +65,7 @@ class ReadTest : public ServoCommandsTest, public ::testing::WithParamInterface<
 TEST_P(ReadTest, IdentifiesShowsAndTurnsTheLedGreen) {
     const ReadCase& c = GetParam();
     sim::SimServo& s = Servo(c.family);
-    commands.imgReadClick();
+    rig.session.Read();
 
     EXPECT_EQ(rig.state.CurrentFamily, c.family);
     EXPECT_THAT(Log(), ElementsAre("Success read parameter!"));
@@ -96,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Families, ReadTest,
 TEST_F(ServoCommandsTest, ReadOfFamilyCTakesTheNameAndTurnsUpdateAndDefaultOff) {
     Servo(ServoFamily::FamilyC).SetManufactureDate(2025, 1, 1);
     rig.state.UpdateAllowed = true;
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_EQ(rig.state.ServoName, "SV-C300");
     EXPECT_FALSE(rig.state.UpdateAllowed);
     EXPECT_FALSE(rig.view.defaultEnabled);
@@ -104,7 +100,7 @@ TEST_F(ServoCommandsTest, ReadOfFamilyCTakesTheNameAndTurnsUpdateAndDefaultOff) 
 
 TEST_F(ServoCommandsTest, ReadRecognisesFamilyEWithoutShowingOrLogging) {
     Servo(ServoFamily::FamilyE);
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_EQ(rig.state.CurrentFamily, ServoFamily::FamilyE);
     EXPECT_EQ(rig.view.mainBox.firmware, "Firmware: V030100");
     EXPECT_TRUE(Log().empty());
@@ -113,7 +109,7 @@ TEST_F(ServoCommandsTest, ReadRecognisesFamilyEWithoutShowingOrLogging) {
 
 TEST_F(ServoCommandsTest, ReadOfFamilyCIgnoresThePresenceByteButFamilyADoesNot) {
     Servo(ServoFamily::FamilyC).version[1] = 0;
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_EQ(rig.state.CurrentFamily, ServoFamily::FamilyC);
 
     RestartDone();
@@ -121,7 +117,7 @@ TEST_F(ServoCommandsTest, ReadOfFamilyCIgnoresThePresenceByteButFamilyADoesNot) 
     Servo(ServoFamily::FamilyA).version[1] = 0;
     rig.state.ServoName = "OLD";
     rig.view.mainBox.name = "Servo Name: OLD";
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_EQ(Log().back(), "Error 02:Please check connect of module!");
     EXPECT_EQ(rig.state.CurrentFamily, ServoFamily::FamilyNone);
     EXPECT_EQ(rig.state.ServoName, "");
@@ -132,14 +128,14 @@ TEST_F(ServoCommandsTest, ReadOfFamilyCIgnoresThePresenceByteButFamilyADoesNot) 
 TEST_F(ServoCommandsTest, ReadOfFamilyDReadsItsBlockWithoutTheLed) {
     sim::SimServo& s = Servo(ServoFamily::FamilyD);
     Identify(ServoFamily::FamilyD);
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_THAT(Log(), ElementsAre("Success read parameter!"));
     EXPECT_EQ(rig.view.shown.at(0).bytes, s.block);
     EXPECT_TRUE(rig.adapter.ledColours.empty());
 
     RestartDone();
     rig.adapter.InjectFault({sim::FaultKind::ReadFails, link::Cmd::ReadMemory});
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_EQ(Log().back(), "Error 03:Can't read parameter!");
     EXPECT_TRUE(rig.adapter.ledColours.empty());
 }
@@ -147,19 +143,19 @@ TEST_F(ServoCommandsTest, ReadOfFamilyDReadsItsBlockWithoutTheLed) {
 TEST_F(ServoCommandsTest, ReadFailuresAreReportedWithTheRedLed) {
     Servo(ServoFamily::FamilyA);
     rig.state.PollInProgress = true;
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_EQ(Log().back(), "Error 01:Please check connect of module!");
     EXPECT_FALSE(tmr2.Enabled()) << "a refused Read does not pause the poll";
     rig.state.PollInProgress = false;
 
     rig.adapter.InjectFault({sim::FaultKind::ReadFails, link::Cmd::StatusQuery});
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_EQ(Log().back(), "Error 02:Please check connect of module!");
     RestartDone();
 
     rig.adapter.InjectFault(
         {sim::FaultKind::ErrorFlag, link::Cmd::ReadMemory, 1}); // the block's second chunk
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_EQ(Log().back(), "Error 03:Can't read parameter!");
     EXPECT_THAT(rig.adapter.ledColours, ElementsAre('r', 'r', 'r'));
 }
@@ -167,16 +163,16 @@ TEST_F(ServoCommandsTest, ReadFailuresAreReportedWithTheRedLed) {
 TEST_F(ServoCommandsTest, ASecondClickWhileTheRestartIsPendingIsIgnored) {
     Servo(ServoFamily::FamilyA);
     Identify(ServoFamily::FamilyA);
-    commands.imgReadClick();
+    rig.session.Read();
     std::size_t mark = Mark();
     std::size_t lines = rig.view.log.size();
-    commands.imgReadClick();
-    commands.img5Click();
+    rig.session.Read();
+    rig.session.Write();
     EXPECT_EQ(Mark(), mark);
     EXPECT_EQ(rig.view.log.size(), lines);
     RestartDone();
     EXPECT_TRUE(rig.tmr1.Enabled());
-    commands.img5Click();
+    rig.session.Write();
     EXPECT_GT(Mark(), mark);
 }
 
@@ -184,12 +180,12 @@ TEST_F(ServoCommandsTest, TheReadKeywordWithShiftOpensThePowerDialogEvenWithoutA
     rig.UnplugAdapter();
     rig.view.typed = "open wemba please";
     rig.platform.shift = true;
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_EQ(rig.view.powerDialogShown, 1);
     EXPECT_EQ(rig.view.log.back(), "Adapter remove!");
 
     rig.platform.shift = false;
-    commands.imgReadClick();
+    rig.session.Read();
     EXPECT_EQ(rig.view.powerDialogShown, 1);
     EXPECT_EQ(rig.view.log.back(), "Error 01:Please check connect of module!");
 }
@@ -207,7 +203,7 @@ TEST_P(WriteTest, SendsTheServosBlockWithTheEditorsOwnedBytesOnly) {
     sim::SimServo& s = Servo(c.family);
     Identify(c.family);
     std::vector<std::uint8_t> before = s.block;
-    commands.img5Click();
+    rig.session.Write();
 
     EXPECT_THAT(Log(), ElementsAre("Success write parameter!"));
     EXPECT_THAT(rig.adapter.ledColours, ElementsAre('g'));
@@ -237,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Families, WriteTest,
 TEST_F(ServoCommandsTest, FamilyDWritesAFrameWithLeadByteAndSum) {
     sim::SimServo& s = Servo(ServoFamily::FamilyD);
     Identify(ServoFamily::FamilyD);
-    commands.img5Click();
+    rig.session.Write();
     const link::Report frame = rig.Sent(link::Cmd::WriteMemory).at(0);
     EXPECT_EQ(frame[2], 0x55);
     EXPECT_EQ(frame[3], 0xA9);
@@ -251,19 +247,19 @@ TEST_F(ServoCommandsTest, FamilyDWritesAFrameWithLeadByteAndSum) {
 
 TEST_F(ServoCommandsTest, WriteFailuresAreReportedAndAFailedReadSendsNothing) {
     rig.state.CurrentFamily = ServoFamily::FamilyNone;
-    commands.img5Click();
+    rig.session.Write();
     EXPECT_EQ(Log().back(), "Error 05:Please check connect or module");
 
     sim::SimServo& s = Servo(ServoFamily::FamilyA);
     Identify(ServoFamily::FamilyA);
     rig.adapter.InjectFault({sim::FaultKind::NoAnswer, link::Cmd::ReadMemory, 1});
-    commands.img5Click();
+    rig.session.Write();
     EXPECT_EQ(Log().back(), "Error 04:Can't read parameter!");
     EXPECT_TRUE(rig.Sent(link::Cmd::WriteMemory).empty());
     RestartDone();
 
     rig.adapter.InjectFault({sim::FaultKind::Refused, link::Cmd::WriteMemory, 1});
-    commands.img5Click();
+    rig.session.Write();
     EXPECT_EQ(Log().back(), "Error 06:Can't write parameter!");
     EXPECT_EQ(s.writes.size(), 1u) << "the first chunk stays written";
     EXPECT_THAT(rig.adapter.ledColours, ElementsAre('r', 'r', 'r'));
@@ -276,7 +272,7 @@ TEST_F(ServoCommandsTest, TheHighLevelWriteSendsTheDumpInsteadOfTheEditors) {
     std::iota(dump.begin(), dump.end(), std::uint8_t{100});
     rig.platform.openAnswers.push_back(dir.Write("b.svc", EncryptDumpText(DumpText("sv-b200", dump))));
     rig.platform.shift = true;
-    commands.img5Click();
+    rig.session.Write();
 
     EXPECT_THAT(Log(), ElementsAre("High Level Write Mode!", "Success write parameter!"));
     ASSERT_EQ(s.writes.size(), 1u);
@@ -293,7 +289,7 @@ TEST_F(ServoCommandsTest, TheHighLevelWriteOfFamilyDSendsTheFrame) {
     std::vector<std::uint8_t> dump(22, 0x21);
     rig.platform.openAnswers.push_back(dir.Write("d.svc", EncryptDumpText(DumpText("SV-D400", dump))));
     rig.platform.shift = true;
-    commands.img5Click();
+    rig.session.Write();
     EXPECT_EQ(Log().back(), "Success write parameter!");
     EXPECT_EQ(std::vector<std::uint8_t>(s.block.begin(), s.block.begin() + 21),
               std::vector<std::uint8_t>(21, 0x21));
@@ -303,20 +299,20 @@ TEST_F(ServoCommandsTest, HighLevelWriteFailures) {
     sim::SimServo& s = Servo(ServoFamily::FamilyA);
     Identify(ServoFamily::FamilyA);
     rig.platform.shift = true;
-    commands.img5Click(); // dialog cancelled
+    rig.session.Write(); // dialog cancelled
     EXPECT_THAT(Log(), ElementsAre("High Level Write Mode!", "Error 506:Can't write parameter!"));
     RestartDone();
 
     rig.platform.openAnswers.push_back(
         dir.Write("bad.svc", EncryptDumpText(std::string(cipher::DumpMarker) + "\n1\nSV-A100\n2\n01\nQQ\n")));
-    commands.img5Click();
+    rig.session.Write();
     EXPECT_EQ(Log().back(), "High Level Write Mode!") << "a malformed dump ends Write silently";
     EXPECT_EQ(rig.platform.errors.size(), 1u);
     RestartDone();
 
     rig.platform.openAnswers.push_back(dir.Write("a.svc", EncryptDumpText(DumpText("SV-A100", {1, 2}))));
     rig.adapter.InjectFault({sim::FaultKind::WriteFails, link::Cmd::WriteMemory});
-    commands.img5Click();
+    rig.session.Write();
     EXPECT_EQ(Log().back(), "Error 507:Can't write parameter!");
     EXPECT_TRUE(s.writes.empty());
     EXPECT_THAT(rig.adapter.ledColours, ElementsAre('r', 'r'));
@@ -325,13 +321,13 @@ TEST_F(ServoCommandsTest, HighLevelWriteFailures) {
 TEST_F(ServoCommandsTest, DefaultReportsTheServosAnswer) {
     sim::SimServo& s = Servo(ServoFamily::FamilyA);
     s.block[4] = 1;
-    commands.vgcrnrbtnCornerButton9Click();
+    rig.session.Default();
     EXPECT_THAT(Log(), ElementsAre("Success to default!"));
     EXPECT_EQ(s.block[4], 200) << "restored";
     s.defaultsAnswer = 0x55;
-    commands.vgcrnrbtnCornerButton9Click();
+    rig.session.Default();
     rig.adapter.InjectFault({sim::FaultKind::ReadFails, link::Cmd::RestoreDefaults});
-    commands.vgcrnrbtnCornerButton9Click();
+    rig.session.Default();
     EXPECT_THAT(Log(),
                 ElementsAre("Success to default!", "Error! Can't set default!", "Error! Can't set default!"));
     EXPECT_TRUE(rig.adapter.ledColours.empty());
@@ -339,7 +335,7 @@ TEST_F(ServoCommandsTest, DefaultReportsTheServosAnswer) {
 
     rig.UnplugAdapter();
     std::size_t lines = rig.view.log.size();
-    commands.vgcrnrbtnCornerButton9Click();
+    rig.session.Default();
     EXPECT_EQ(rig.view.log.size(), lines);
 }
 

@@ -5,6 +5,8 @@
 #include "firmware/UpdateRig.h"
 #include "params/ServoCommands.h"
 #include "support/AppRig.h"
+#include "support/LinkRig.h"
+#include "support/TwoLogView.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -30,35 +32,25 @@ std::vector<std::string> WithoutProgress(std::vector<std::string> lines) {
 class LinkBench : public Bench {
 public:
     explicit LinkBench(ServoFamily family) : Bench(family) {
-        watcher.SetListener(&adapterLink);
-        adapter.AddPeer(&servo);
-        adapter.AddPeer(&bootLoader);
-        platform.tempDir = dir.Path().string() + "/";
+        rig.wrapDevice = [this](std::unique_ptr<link::HidDevice> device) {
+            return std::make_unique<RecordingDevice>(std::move(device), attempts);
+        };
+        rig.adapter.AddPeer(&servo);
+        rig.adapter.AddPeer(&bootLoader);
+        rig.platform.tempDir = dir.Path().string() + "/";
     }
 
-    sim::SimAdapter adapter;
-    sim::SimEnumerator simEnumerator{adapter};
-    RecordingEnumerator enumerator{simEnumerator, attempts};
-    link::DeviceWatcher watcher{enumerator};
-    link::LinkState state;
-    ScriptedPlatform platform;
-    TwoLogView view;
-    FakeTimer tmr1{150};
-    FakeTimer tmr2{300};
-    link::Transport transport{state, platform};
-    link::AdapterLink adapterLink{state, transport, watcher, view, platform, tmr1};
-    link::PresencePoll poll{state, transport, view, platform, tmr1, tmr2};
-    cipher::TXAes aes{platform};
-    std::array<std::uint8_t, params::ParamBlockSize> paramBlock{};
-    params::ServoCommands commands{
-        {state, paramBlock, transport, adapterLink, poll, view, platform, tmr1, tmr2, aes}};
-    files::ParameterFiles files{state, paramBlock, adapterLink, view, platform};
-    firmware::FirmwareUpdate update{
-        state, transport, adapterLink, view, view, aes, platform, tmr1, [this] { commands.imgReadClick(); }};
+    BasicSessionRig<TwoLogView> rig;
+    sim::SimAdapter& adapter = rig.adapter;
+    link::LinkState& state = rig.state;
+    ScriptedPlatform& platform = rig.platform;
+    TwoLogView& view = rig.view;
+    FakeTimer& tmr1 = rig.tmr1;
+    session::Session& session = rig.session;
 
     sim::SimAdapter& Adapter() override { return adapter; }
     link::LinkState& State() override { return state; }
-    std::span<std::uint8_t> ParamBlock() override { return paramBlock; }
+    std::span<std::uint8_t> ParamBlock() override { return session.ParamBlock(); }
     ScriptedPlatform& Platform() override { return platform; }
 
     std::vector<std::string> Log() override { return WithoutProgress(view.hidden); }
@@ -84,22 +76,16 @@ public:
             }
         };
     }
-    void NoticeDevices() override { watcher.Poll(); }
+    void NoticeDevices() override { session.WatchDevices(); }
 
-    void PlugAdapter() override {
-        adapter.Plug();
-        watcher.Poll();
-    }
-    void Tick() override {
-        state.LastTickTime = platform.Now() - std::chrono::milliseconds(150);
-        poll.tmr1Timer();
-    }
-    void Read() override { commands.imgReadClick(); }
-    void Write() override { commands.img5Click(); }
-    void Default() override { commands.vgcrnrbtnCornerButton9Click(); }
-    void Update() override { update.imgUPFClick(); }
-    void Open() override { files.imgOpenClick(); }
-    void Save() override { files.imgSaveClick(); }
+    void PlugAdapter() override { rig.PlugAdapter(); }
+    void Tick() override { rig.Tick(); }
+    void Read() override { session.Read(); }
+    void Write() override { session.Write(); }
+    void Default() override { session.Default(); }
+    void Update() override { session.UpdateFirmware(); }
+    void Open() override { session.Open(); }
+    void Save() override { session.Save(); }
 };
 
 // The whole window offscreen. The adapter's device object is wrapped once the window has taken
@@ -116,8 +102,8 @@ public:
     app::TForm1& form = rig.form;
 
     sim::SimAdapter& Adapter() override { return rig.adapter; }
-    link::LinkState& State() override { return form.state.link; }
-    std::span<std::uint8_t> ParamBlock() override { return form.state.ParamBlock; }
+    link::LinkState& State() override { return form.Session().Link(); }
+    std::span<std::uint8_t> ParamBlock() override { return form.Session().ParamBlock(); }
     ScriptedPlatform& Platform() override { return rig.platform; }
 
     std::vector<std::string> Log() override {
@@ -151,21 +137,21 @@ public:
         form.cxtbsht1->vgtrckbrPWM->setValue(form.cxtbsht1->vgtrckbrPWM->value() == 200 ? 180 : 200);
         form.cxtbsht4->rztr3->setValue(form.cxtbsht4->rztr3->value() == 150 ? 120 : 150);
     }
-    void NoticeDevices() override { form.jv1->Watcher().Poll(); }
+    void NoticeDevices() override { form.Session().WatchDevices(); }
 
     void PlugAdapter() override {
         rig.PlugAdapter();
-        auto& device = form.state.link.AdapterDevice;
+        auto& device = form.Session().Link().AdapterDevice;
         if (device)
             device = std::make_unique<RecordingDevice>(std::move(device), attempts);
     }
     void Tick() override { rig.Tick(); }
-    void Read() override { form.commands->imgReadClick(); }
-    void Write() override { form.commands->img5Click(); }
-    void Default() override { form.commands->vgcrnrbtnCornerButton9Click(); }
-    void Update() override { form.update->imgUPFClick(); }
-    void Open() override { form.parameterFiles->imgOpenClick(); }
-    void Save() override { form.parameterFiles->imgSaveClick(); }
+    void Read() override { form.Session().Read(); }
+    void Write() override { form.Session().Write(); }
+    void Default() override { form.Session().Default(); }
+    void Update() override { form.Session().UpdateFirmware(); }
+    void Open() override { form.Session().Open(); }
+    void Save() override { form.Session().Save(); }
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "link/ForwardingDevice.h"
 #include "sim/SimDevice.h"
 #include "sim/SimServo.h"
+#include "support/PollTick.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QCoreApplication>
@@ -30,11 +31,11 @@ struct AppRig {
 
     void PlugAdapter() {
         adapter.Plug();
-        form.jv1->Watcher().Poll();
+        form.Session().WatchDevices();
     }
     void UnplugAdapter() {
         adapter.Unplug();
-        form.jv1->Watcher().Poll();
+        form.Session().WatchDevices();
     }
 
     // Puts a servo of the family into the adapter (replacing the one there).
@@ -47,13 +48,10 @@ struct AppRig {
     }
 
     // One poll tick, 150 ms after the previous one.
-    void Tick() {
-        form.state.link.LastTickTime = platform.Now() - std::chrono::milliseconds(150);
-        form.poll->tmr1Timer();
-    }
+    void Tick() { PollTick(form.Session(), platform); }
 
     // Lets the one-shot restart of the poll run out, as 300 ms after Read or Write.
-    void RestartPoll() { form.poll->tmr2Timer(); }
+    void RestartPoll() { form.Session().RestartTick(); }
 
     std::unique_ptr<sim::SimServo> servo;
 

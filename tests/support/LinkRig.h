@@ -1,40 +1,53 @@
 #pragma once
 
-// The link layer wired to the simulated adapter, without a window: the fixture of link and
-// command tests.
+// A session over the simulated adapter without a window: a scripted platform, fake timers and a
+// recording view. The fixture of link, command, file and update tests. `View` is the recording
+// view (RecordingLinkView, or TwoLogView where the two copies of the log matter).
 
-#include "link/AdapterLink.h"
-#include "link/DeviceWatcher.h"
-#include "link/LinkState.h"
-#include "link/Transport.h"
+#include "link/ForwardingDevice.h"
+#include "session/Session.h"
 #include "sim/SimDevice.h"
+#include "support/PollTick.h"
 #include "support/RecordingLinkView.h"
 #include "support/ScriptedPlatform.h"
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace servo::testing {
 
-struct LinkRig {
+template <class View> struct BasicSessionRig {
     sim::SimAdapter adapter;
     sim::SimEnumerator enumerator{adapter};
-    link::DeviceWatcher watcher{enumerator};
-    link::LinkState state;
+    // Set to wrap every device the session opens (a recorder, say); unset: the device as it is.
+    std::function<std::unique_ptr<link::HidDevice>(std::unique_ptr<link::HidDevice>)> wrapDevice;
+    link::WrappingEnumerator hid{enumerator, [this](std::unique_ptr<link::HidDevice> device) {
+                                     return wrapDevice ? wrapDevice(std::move(device)) : std::move(device);
+                                 }};
     ScriptedPlatform platform;
-    RecordingLinkView view;
-    FakeTimer tmr1{150};
-    link::Transport transport{state, platform};
-    link::AdapterLink adapterLink{state, transport, watcher, view, platform, tmr1};
+    View view;
+    FakeTimer tmr1{link::PollIntervalMs};
+    FakeTimer tmr2{300};
+    session::Session session{hid, platform, tmr1, tmr2, session::Views::Of(view)};
 
-    LinkRig() { watcher.SetListener(&adapterLink); }
+    // The session's parts that tests look at.
+    link::LinkState& state = session.Link();
+    link::Transport& transport = session.Transport();
+    link::AdapterLink& adapterLink = session.Adapter();
 
     // Plugs the adapter in and lets the watcher notice it.
     void PlugAdapter() {
         adapter.Plug();
-        watcher.Poll();
+        session.WatchDevices();
     }
     void UnplugAdapter() {
         adapter.Unplug();
-        watcher.Poll();
+        session.WatchDevices();
     }
+
+    // One poll tick, 150 ms after the previous one.
+    void Tick() { PollTick(session, platform); }
 
     // The reports received since `from`, with the given command code.
     std::vector<link::Report> Sent(std::uint8_t command, std::size_t from = 0) const {
@@ -45,5 +58,7 @@ struct LinkRig {
         return out;
     }
 };
+
+using LinkRig = BasicSessionRig<RecordingLinkView>;
 
 } // namespace servo::testing

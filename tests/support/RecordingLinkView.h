@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmware/UpdateView.h"
 #include "link/LinkView.h"
 
 #include <functional>
@@ -8,8 +9,9 @@
 
 namespace servo::testing {
 
-// Records what the link asks of the window.
-class RecordingLinkView : public link::LinkView {
+// Records what the session asks of the window: every role, and the update's progress display
+// (progress lines go into the log, as the window's do).
+class RecordingLinkView : public link::LinkView, public firmware::UpdateView {
 public:
     struct IdentityLabels {
         std::string name = "Servo Name: ";
@@ -35,6 +37,7 @@ public:
     std::vector<std::string> visible; // the lines of the visible log (progress displays clear it alone)
     int repaints = 0;
     int powerDialogShown = 0;
+    int progressRepaints = 0; // of either log during an update
 
     void LogMessage(std::string_view text) override {
         log.emplace_back(text);
@@ -78,6 +81,9 @@ public:
     void AppendVisibleLogLine(std::string_view text) override { visible.emplace_back(text); }
     void RepaintVisibleLog() override { ++repaints; }
     void ShowPowerDialog() override { ++powerDialogShown; }
+    void AddProgressLine(std::string_view text) override { LogMessage(text); }
+    void RepaintHiddenLog() override { ++progressRepaints; }
+    void RepaintLogScene() override { ++progressRepaints; }
 
     IdentityLabels& Box(link::IdentityBox box) {
         return box == link::IdentityBox::Main ? mainBox : familyCBox;
