@@ -41,7 +41,7 @@ FirmwareSummary SummariseFirmwareFile(cipher::TXAes& xs1, const std::string& pat
         summary.problem = firmware::FirmwareLoadMessage(text);
         return summary;
     }
-    if (const auto problem = firmware::CheckFirmwareText(text.lines)) {
+    if (const auto problem = firmware::CheckFirmwareText(text.lines, text.nulBeforeMoreText)) {
         summary.problem = problem->what;
         return summary;
     }
