@@ -5,7 +5,7 @@
 #   --fuzz        also clang and its libFuzzer and sanitizer runtimes for scripts/fuzz.sh
 set -eu
 
-PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libhidapi-dev libgtest-dev libgmock-dev libssl-dev fonts-dejavu-core"
+PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libhidapi-dev libgtest-dev libgmock-dev libssl-dev fonts-dejavu-core help2man"
 for option in "$@"; do
     case "$option" in
     --screenshot) PACKAGES="$PACKAGES xvfb xauth" ;;
