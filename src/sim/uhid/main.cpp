@@ -4,12 +4,13 @@
 // an input report. Needs write access to /dev/uhid (root).
 //
 //   servo-uhid-adapter [--family A|B|C|D|E|none] [--ids VVVV:PPPP] [--name TEXT]
-//                      [--control FIFO] [--unplugged] [--late-ms MS] [--verbose]
+//                      [--mode N] [--control FIFO] [--unplugged] [--late-ms MS] [--verbose]
 //                      [--save-flash FILE] [--save-block FILE] [--uhid PATH]
 //
 // --family    the servo in the adapter (default A; none: no servo); the boot loader is always there
 // --ids       vendor and product id in hexadecimal (default 0471:13AA, the adapter's)
 // --name      the product string (default the simulated adapter's, "Servo Programmer 1.2")
+// --mode      the adapter's mode byte at power-up (default 1; 0 makes the tool set it)
 // --control   a FIFO (made when missing) that takes the commands of sim/uhid/ControlCommand.h
 // --unplugged start unplugged; "plug" on the FIFO plugs the adapter in
 // --late-ms   how long a reply hit by a late-reply fault is held back (default 1100)
@@ -56,6 +57,7 @@ struct Options {
     std::string control;
     bool startUnplugged = false;
     int lateMs = 1100;
+    int mode = 1;
     bool verbose = false;
     std::string saveFlash;
     std::string saveBlock;
@@ -106,7 +108,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         const std::string option = argv[i];
         const bool takesValue = option == "--family" || option == "--ids" || option == "--name" ||
                                 option == "--control" || option == "--late-ms" || option == "--save-flash" ||
-                                option == "--save-block" || option == "--uhid";
+                                option == "--save-block" || option == "--uhid" || option == "--mode";
         std::string value;
         if (takesValue) {
             if (i + 1 >= argc)
@@ -142,6 +144,10 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             if (!parsed.command)
                 return "--late-ms takes a number of milliseconds, not '" + value + "'";
             options.lateMs = parsed.command->milliseconds;
+        } else if (option == "--mode") {
+            if (value.size() != 1 || value[0] < '0' || value[0] > '9')
+                return "--mode takes a digit, not '" + value + "'";
+            options.mode = value[0] - '0';
         } else if (option == "--save-flash") {
             options.saveFlash = value;
         } else if (option == "--save-block") {
@@ -191,6 +197,8 @@ public:
     void Plug() {
         if (adapter_.Plugged())
             return;
+        // Unplugging took the adapter's power: it comes back in its power-up mode.
+        adapter_.stateBlock[0] = static_cast<std::uint8_t>(options_.mode);
         adapter_.Plug();
         pump_.Forget();
         std::string error = device_.Create(options_.identity);
@@ -326,9 +334,10 @@ private:
         if (options_.verbose)
             Say("out " + Hex(report));
         const bool heldBefore = pump_.HeldUntil().has_value();
-        Send(pump_.OnOutputReport(report, NowMs()), false);
+        const std::int64_t now = NowMs();
+        Send(pump_.OnOutputReport(report, now), false);
         if (!heldBefore && pump_.HeldUntil()) {
-            heldSince_ = NowMs();
+            heldSince_ = now;
             char line[64];
             std::snprintf(line, sizeof line, "late reply to command %.2X held back %d ms", report[1],
                           pump_.lateReplyMs);

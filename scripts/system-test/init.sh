@@ -1,0 +1,32 @@
+#!/bin/busybox sh
+# The guest's first process (busybox, in the initramfs of scripts/system-test.sh): loads the
+# modules, mounts the host's root read-only with /proc, /sys, /dev and fresh /tmp and /run in it,
+# mounts the work share at /tmp/system-test and runs the scenarios in the host's root. Then it
+# powers the machine off.
+/bin/busybox --install -s /bin
+export PATH=/bin
+mkdir -p /proc /sys /dev /host
+mount -t proc proc /proc
+mount -t sysfs sysfs /sys
+mount -t devtmpfs devtmpfs /dev
+while read -r module; do
+    insmod "/modules/$module" || echo "init: cannot load $module"
+done </modules/order
+
+options=trans=virtio,version=9p2000.L,msize=262144
+if mount -t 9p -o "$options,ro,cache=loose" hostroot /host &&
+    mount -t proc proc /host/proc &&
+    mount -t sysfs sysfs /host/sys &&
+    mount -t devtmpfs devtmpfs /host/dev &&
+    mkdir -p /host/dev/shm && mount -t tmpfs -o mode=1777 tmpfs /host/dev/shm &&
+    mount -t tmpfs -o mode=1777 tmpfs /host/tmp &&
+    mount -t tmpfs -o mode=755 tmpfs /host/run &&
+    mkdir -p /host/tmp/system-test &&
+    mount -t 9p -o "$options" work /host/tmp/system-test; then
+    . /host/tmp/system-test/config
+    chroot /host /bin/sh "$SOURCE_DIR/scripts/system-test/guest.sh"
+else
+    echo "init: cannot mount the shares"
+fi
+sync
+poweroff -f
