@@ -105,6 +105,13 @@ tool_libraries() {
                 echo "$library"
         done
 }
+# A kernel that linux-image-amd64 no longer stands for is of no more use.
+for old in "$cache"/debs/linux-image-*.deb; do
+    case "$old" in "$cache/debs/${kernel}_"*) ;; *) rm -f "$old" ;; esac
+done
+for old in "$cache"/*-amd64; do
+    [ "$old" = "$cache/$kernel_release" ] || rm -rf "$old"
+done
 # shellcheck disable=SC2046 # one word per package
 download "$kernel" busybox-static udev acl $(tool_libraries udev acl)
 

@@ -92,7 +92,6 @@ start_tool() {
         QT_MESSAGE_PATTERN="%{category}: %{message}" \
         "$TOOL" >"$scratch/tool.log" 2>&1 &
     echo "$!" >>"$scratch/pids"
-    tool_pid=$!
 }
 
 as_nobody() { setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups "$@"; }
@@ -119,6 +118,7 @@ trace_in_order() {
 }
 
 # The bytes of a text as the trace shows them: "SV-A" -> "53 56 2D 41".
+# shellcheck disable=SC2317 # called by the scenarios
 hex_of() {
     rest=$1
     hex=""
@@ -191,14 +191,15 @@ run_scenario() {
     fi
 }
 
-# shellcheck source=scenarios.sh
+# shellcheck source=scripts/system-test/scenarios.sh
 . "$SOURCE_DIR/scripts/system-test/scenarios.sh"
 
 names=$SCENARIOS
 if [ -n "$SCENARIOS_ONLY" ]; then
     names=""
     for name in $SCENARIOS_ONLY; do
-        case " $(echo $SCENARIOS) " in
+        # shellcheck disable=SC2086 # the list is meant to split into words
+        case " $(printf '%s ' $SCENARIOS)" in
         *" $name "*) names="$names $name" ;;
         *) echo "system test: no scenario $name" ;;
         esac

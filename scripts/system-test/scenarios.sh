@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2154 # $scratch and the helpers come from guest.sh
 # The scenarios of the system test (scripts/system-test.sh), run one after the other in the guest
 # by guest.sh, whose helpers they use. A scenario is a function scenario_NAME listed in
 # SCENARIOS; it runs in a subshell of its own, ends with `fail REASON` when something is not as
@@ -9,6 +10,7 @@
 # sends the status LED command (only to a vendor named "STM32"); the product string is the
 # uhid device's name.
 
+# shellcheck disable=SC2034 # read by guest.sh
 SCENARIOS="
     attach_at_start
     plug_unplug_replug
