@@ -219,10 +219,13 @@ echo "== Guest pieces ready in ${setup_seconds} s (downloads included)"
 
 # --- The run ---------------------------------------------------------------------------------
 
+# Software emulation: /dev/kvm, where there is one, may not run a stock kernel on these machines.
+# A processor without AVX, because emulating the AVX code that the C library picks costs about
+# a third of the time; one processor, as a second one only adds to the load on a shared host.
 started=$(now)
 set +e
 timeout --kill-after=5 "$time_limit" nice -n 10 qemu-system-x86_64 \
-    -machine q35,accel=tcg -cpu "${SERVO_SYSTEM_TEST_CPU:-max}" -smp "${SERVO_SYSTEM_TEST_CPUS:-1}" -m 1024 \
+    -machine q35,accel=tcg -cpu Nehalem -smp 1 -m 1024 \
     -bios /usr/share/qemu/qboot.rom \
     -nodefaults -no-user-config -display none -no-reboot \
     -serial "file:$work/console.log" \

@@ -46,6 +46,13 @@ scenario_attach_at_start() {
     step "no status LED command: the vendor string is empty through uhid"
     ! grep -q "^servo\.reports: out 04 9A" "$scratch/tool.log" || fail "a status LED command went out"
     ! log_has 1 "Servo remove!" || fail "the servo was reported removed"
+    step "the adapter saves the servo's block and the boot loader's flash for checking"
+    control adapter "save-block $scratch/block.bin" "save-flash $scratch/flash.bin"
+    eventually 10 "the flash was not saved" output_has adapter 1 "saved flash"
+    [ "$(stat -c %s "$scratch/block.bin") $(stat -c %s "$scratch/flash.bin")" = "95 65536" ] ||
+        fail "the saved block and flash are not 95 and 65536 bytes"
+    [ "$(od -A n -j 64 -N 7 -t x1 "$scratch/block.bin" | tr 'a-f' 'A-F')" = " $(hex_of SV-A100)" ] ||
+        fail "the saved block does not hold the servo's name"
 }
 
 scenario_plug_unplug_replug() {
