@@ -35,7 +35,12 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-build_dir=$(cd "$build_dir" 2>/dev/null && pwd) || { echo "system test: no build folder $build_dir" >&2; exit 2; }
+build_path=$(cd "$build_dir" 2>/dev/null && pwd) || { echo "system test: no build folder $build_dir" >&2; exit 2; }
+build_dir=$build_path
+for name in $only; do
+    grep -q "^scenario_$name()" scripts/system-test/scenarios.sh ||
+        { echo "system test: no scenario $name in scripts/system-test/scenarios.sh" >&2; exit 2; }
+done
 
 # The whole run in the virtual machine, boot included, ends after this many seconds.
 time_limit=${SERVO_SYSTEM_TEST_LIMIT:-170}
@@ -112,8 +117,9 @@ done
 for old in "$cache"/*-amd64; do
     [ "$old" = "$cache/$kernel_release" ] || rm -rf "$old"
 done
-# shellcheck disable=SC2046 # one word per package
-download "$kernel" busybox-static udev acl $(tool_libraries udev acl)
+missing_libraries=$(tool_libraries udev acl)
+# shellcheck disable=SC2086 # one word per package
+download "$kernel" busybox-static udev acl $missing_libraries
 
 tools="$cache/tools"
 if [ ! -e "$tools/.done" ]; then
@@ -122,7 +128,7 @@ if [ ! -e "$tools/.done" ]; then
     for deb in "$cache"/debs/busybox-static_*.deb "$cache"/debs/udev_*.deb "$cache"/debs/acl_*.deb; do
         dpkg-deb -x "$deb" "$tools" || cannot "could not unpack $deb"
     done
-    for library in $(tool_libraries udev acl); do
+    for library in $missing_libraries; do
         dpkg-deb -x "$cache/debs/${library}_"*.deb "$tools" || cannot "could not unpack $library"
     done
     touch "$tools/.done"
