@@ -40,6 +40,12 @@ fail() {
     exit 1
 }
 
+# Milliseconds since boot.
+milliseconds() {
+    read -r up _ </proc/uptime
+    echo "$((${up%.*} * 1000 + 1${up#*.}0 - 1000))"
+}
+
 # Notes what the scenario does next, with the seconds since boot.
 step() { echo "-- $(cut -d ' ' -f 1 /proc/uptime) $*"; }
 
@@ -93,8 +99,6 @@ start_tool() {
         "$TOOL" >"$scratch/tool.log" 2>&1 &
     echo "$!" >>"$scratch/pids"
 }
-
-as_nobody() { setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups "$@"; }
 
 # The lines of the tool's message log so far, in order.
 log_lines() { sed -n 's/^servo\.log: //p' "$scratch/tool.log"; }
@@ -174,12 +178,12 @@ run_scenario() {
     dir="$share/logs/$name"
     scratch="/tmp/scenario-$name"
     mkdir -p "$dir" "$scratch"
-    started=$(date +%s%N)
+    started=$(milliseconds)
     ("scenario_$name") >"$scratch/steps.log" 2>&1
     status=$?
     stop_started
     cp "$scratch"/*.log "$scratch"/*.out "$scratch"/*.txt "$dir/" 2>/dev/null
-    elapsed=$((($(date +%s%N) - started) / 1000000))
+    elapsed=$(($(milliseconds) - started))
     if [ "$status" -eq 0 ]; then
         touch "$share/results/$name.pass"
         echo "system test: PASS $name (${elapsed} ms)"

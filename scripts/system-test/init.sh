@@ -24,7 +24,9 @@ if mount -t 9p -o "$options,ro,cache=loose" hostroot /host &&
     mkdir -p /host/tmp/system-test &&
     mount -t 9p -o "$options" work /host/tmp/system-test; then
     . /host/tmp/system-test/config
-    chroot /host /bin/sh "$SOURCE_DIR/scripts/system-test/guest.sh"
+    # busybox's shell runs its own grep, sed, sleep and the like without loading a program,
+    # which costs about a twentieth of a second each time in the guest.
+    chroot /host "$TOOLS_DIR/bin/busybox" sh "$SOURCE_DIR/scripts/system-test/guest.sh"
 else
     echo "init: cannot mount the shares"
 fi

@@ -83,7 +83,7 @@ nobody_home() {
     mkdir -p "$TOOL_HOME"
     chown "$NOBODY:$NOBODY" "$TOOL_HOME"
 }
-AS_NOBODY="setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups"
+AS_NOBODY="/usr/bin/setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups"
 
 scenario_permission_denied() {
     start_adapter adapter --family A
