@@ -1,7 +1,7 @@
 #!/bin/sh
-# The scenario runner, in the guest of scripts/system-test.sh: runs as root in the host's root
-# (read-only, with the guest's own /proc, /sys, /dev, /tmp and /run), with the work share at
-# /tmp/system-test. It runs every scenario of scenarios.sh in turn and leaves, per scenario,
+# The scenario runner, in the guest of scripts/system-test.sh: runs as root under busybox's shell
+# in the host's root (read-only, with the guest's own /proc, /sys, /dev, /tmp and /run), with
+# the work share at /tmp/system-test. It runs every scenario of scenarios.sh in turn and leaves, per scenario,
 # results/NAME.pass or results/NAME.fail (the reason) and the logs in logs/NAME/ on the share.
 #
 # The helpers below are what the scenarios are written in.
