@@ -253,13 +253,15 @@ fi
 passed=0
 failed=0
 while IFS= read -r name; do
+    took=""
+    [ -e "$share/results/$name.ms" ] && took=" ($(cat "$share/results/$name.ms") ms)"
     if [ -e "$share/results/$name.pass" ]; then
-        echo "PASS $name"
+        echo "PASS $name$took"
         passed=$((passed + 1))
     else
         reason="no result (the virtual machine stopped first)"
         [ -e "$share/results/$name.fail" ] && reason=$(cat "$share/results/$name.fail")
-        echo "FAIL $name: $reason"
+        echo "FAIL $name$took: $reason"
         failed=$((failed + 1))
         if [ -n "$(ls "$share/logs/$name" 2>/dev/null)" ]; then
             for log in "$share/logs/$name"/*; do

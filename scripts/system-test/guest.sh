@@ -2,7 +2,8 @@
 # The scenario runner, in the guest of scripts/system-test.sh: runs as root under busybox's shell
 # in the host's root (read-only, with the guest's own /proc, /sys, /dev, /tmp and /run), with
 # the work share at /tmp/system-test. It runs every scenario of scenarios.sh in turn and leaves, per scenario,
-# results/NAME.pass or results/NAME.fail (the reason) and the logs in logs/NAME/ on the share.
+# results/NAME.pass or results/NAME.fail (the reason), results/NAME.ms (how long it took) and its
+# logs in logs/NAME/ on the share.
 #
 # The helpers below are what the scenarios are written in.
 set -u
@@ -184,6 +185,7 @@ run_scenario() {
     stop_started
     cp "$scratch"/*.log "$scratch"/*.out "$scratch"/*.txt "$dir/" 2>/dev/null
     elapsed=$(($(milliseconds) - started))
+    echo "$elapsed" >"$share/results/$name.ms"
     if [ "$status" -eq 0 ]; then
         touch "$share/results/$name.pass"
         echo "system test: PASS $name (${elapsed} ms)"
