@@ -21,7 +21,7 @@
 # scenario passed, 1 when one failed, 2 when the virtual machine could not be set up or booted.
 set -eu
 cd "$(dirname "$0")/.."
-source_dir=$(pwd)
+source_dir=$(pwd -P)
 
 build_dir=build-ci
 only=""
@@ -35,7 +35,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-build_path=$(cd "$build_dir" 2>/dev/null && pwd) || { echo "system test: no build folder $build_dir" >&2; exit 2; }
+build_path=$(cd "$build_dir" 2>/dev/null && pwd -P) || { echo "system test: no build folder $build_dir" >&2; exit 2; }
 build_dir=$build_path
 for name in $only; do
     grep -q "^scenario_$name()" scripts/system-test/scenarios.sh ||
@@ -88,6 +88,7 @@ fi
 kernel_release=${kernel#linux-image-}
 
 mkdir -p "$cache/debs"
+cache=$(cd "$cache" && pwd -P)
 # Downloads the packages named when no .deb of theirs is in the cache yet.
 download() {
     missing=""
@@ -214,10 +215,16 @@ done <"$kernel_dir/load-order"
 
 # What the guest needs to know, on the work share.
 share="$work/share"
+# The guest has a /tmp of its own: the folders it needs from the host's /tmp are put back there.
+host_tmp_paths=""
+for path in "$source_dir" "$build_dir" "$tools"; do
+    case "$path" in /tmp/*) host_tmp_paths="$host_tmp_paths $path" ;; esac
+done
 cat >"$share/config" <<EOF
 SOURCE_DIR='$source_dir'
 BUILD_DIR='$build_dir'
 TOOLS_DIR='$tools'
+HOST_TMP_PATHS='$host_tmp_paths'
 SCENARIOS_ONLY='$only'
 EOF
 setup_seconds=$(($(now) - setup_started))

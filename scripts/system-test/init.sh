@@ -14,7 +14,10 @@ while read -r module; do
 done </modules/order
 
 options=trans=virtio,version=9p2000.L,msize=262144
+# The host's /tmp stays reachable at /host-tmp under the guest's own /tmp, for the folders of
+# the host's that lie in it (HOST_TMP_PATHS), which go back to their places.
 if mount -t 9p -o "$options,ro,cache=loose" hostroot /host &&
+    mkdir -p /host-tmp && mount --bind /host/tmp /host-tmp &&
     mount -t proc proc /host/proc &&
     mount -t sysfs sysfs /host/sys &&
     mount -t devtmpfs devtmpfs /host/dev &&
@@ -24,6 +27,10 @@ if mount -t 9p -o "$options,ro,cache=loose" hostroot /host &&
     mkdir -p /host/tmp/system-test &&
     mount -t 9p -o "$options" work /host/tmp/system-test; then
     . /host/tmp/system-test/config
+    for path in $HOST_TMP_PATHS; do
+        mkdir -p "/host$path" && mount --bind "/host-tmp${path#/tmp}" "/host$path" ||
+            echo "init: cannot put $path back"
+    done
     # busybox's shell runs its own grep, sed, sleep and the like without loading a program,
     # which costs about a twentieth of a second each time in the guest.
     chroot /host "$TOOLS_DIR/bin/busybox" sh "$SOURCE_DIR/scripts/system-test/guest.sh"
