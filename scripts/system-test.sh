@@ -44,7 +44,7 @@ done
 
 # The whole run in the virtual machine, boot included, ends after this many seconds.
 time_limit=${SERVO_SYSTEM_TEST_LIMIT:-170}
-cache=${SERVO_SYSTEM_TEST_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/servo-system-test}
+cache=${SERVO_SYSTEM_TEST_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/servo-system-test}
 
 cannot() {
     echo "system test: cannot run: $*" >&2

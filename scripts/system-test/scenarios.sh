@@ -3,7 +3,9 @@
 # by guest.sh, whose helpers they use. A scenario is a function scenario_NAME listed in
 # SCENARIOS; it runs in a subshell of its own, ends with `fail REASON` when something is not as
 # it should be, and anything it starts with start_adapter or start_tool is stopped after it.
-# To add one, write the function and add its name to the list.
+# To add one, write the function and add its name to the list. The command-line tool's
+# scenarios belong here as well; "save-block FILE" and "save-flash FILE" on an adapter's control
+# FIFO give the servo's memory and the boot loader's flash to compare with what was written.
 #
 # What the real stack does differently from the simulator, and the scenarios expect: through
 # uhid the adapter has no USB parent, so hidapi reads an empty vendor string and the tool never
