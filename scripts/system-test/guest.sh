@@ -20,6 +20,8 @@ mkdir -p "$HOME"
 export QT_QPA_PLATFORM=offscreen
 TOOL="$BUILD_DIR/src/app/servo-programmer"
 ADAPTER="$BUILD_DIR/src/sim/uhid/servo-uhid-adapter"
+CLI="$BUILD_DIR/src/cli/servo-programmer-cli"
+DEMO="$BUILD_DIR/src/app/servo-programmer-demo"
 RULE="$SOURCE_DIR/packaging/70-servo-programmer.rules"
 NOBODY=65534
 
@@ -100,6 +102,29 @@ start_tool() {
         "$TOOL" >"$scratch/tool.log" 2>&1 &
     echo "$!" >>"$scratch/pids"
 }
+
+# cli NAME [PREFIX...] -- ARGUMENTS...: runs the command-line tool to its end (a PREFIX such as
+# "setpriv ..." runs it as another user), with standard input empty and not a terminal;
+# leaves $scratch/NAME.stdout.txt, NAME.stderr.txt and NAME.status.txt (the exit status).
+cli() {
+    name=$1
+    shift
+    prefix=""
+    while [ "$1" != "--" ]; do
+        prefix="$prefix $1"
+        shift
+    done
+    shift
+    # shellcheck disable=SC2086 # the prefix is meant to split into words
+    $prefix "$CLI" "$@" </dev/null >"$scratch/$name.stdout.txt" 2>"$scratch/$name.stderr.txt"
+    echo "$?" >"$scratch/$name.status.txt"
+}
+
+# cli_status NAME STATUS: the run NAME ended with this exit status.
+cli_status() { [ "$(cat "$scratch/$1.status.txt")" = "$2" ]; }
+
+# cli_said NAME out|err LINE: the run NAME printed LINE on standard output or error.
+cli_said() { grep -q -x -F -e "$3" "$scratch/$1.std$2.txt"; }
 
 # The lines of the tool's message log so far, in order.
 log_lines() { sed -n 's/^servo\.log: //p' "$scratch/tool.log"; }

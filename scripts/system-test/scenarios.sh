@@ -21,6 +21,8 @@ SCENARIOS="
     acl_access
     other_device_ignored
     late_reply
+    cli_commands
+    cli_permission_denied
 "
 
 # The status answer of the simulated FamilyA servo, as the trace shows it.
@@ -178,4 +180,69 @@ scenario_late_reply() {
     wait_log 1 "Servo plug-in!"
     eventually 10 "the held adapter's servo was not read" name_read SV-A100
     ! output_has second 1 "opened" || fail "the second adapter was opened"
+}
+
+# od's bytes at OFFSET, COUNT of them, as upper-case hexadecimal: " 78 40".
+bytes_at() { od -v -A n -j "$2" -N "$3" -t x1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' ' ' | sed 's/ $//'; }
+
+scenario_cli_commands() {
+    step "servo-programmer-cli without an adapter: exit status 3"
+    cli none -- info
+    cli_status none 3 || fail "info without an adapter did not end with 3"
+    cli_said none err "servo-programmer-cli: No adapter found." || fail "no \"No adapter found.\""
+    start_adapter adapter --family A --mode 0
+    node=$(node_of 0471 13AA) || fail "no hidraw node for 0471:13AA"
+    step "list: the adapter's node with its product string (the vendor string is empty)"
+    cli list -- list
+    cli_status list 0 || fail "list did not end with 0"
+    cli_said list out "$node	Servo Programmer 1.2	" || fail "list did not show $node"
+    step "info: the servo identified through hidraw"
+    cli info -- info
+    cli_status info 0 || fail "info did not end with 0"
+    { cli_said info out "family=A" && cli_said info out "name=SV-A100"; } || fail "info did not show the servo"
+    cli_said info err "Adapter plug-in!" || fail "info did not log the attach"
+    step "read as JSON, write a changed travel back, set the sensitivity"
+    cli read -- read --json -o "$scratch/read.json"
+    cli_status read 0 || fail "read did not end with 0"
+    sed 's/"travel": 200/"travel": 120/' "$scratch/read.json" >"$scratch/changed.json"
+    cli write -- --yes write "$scratch/changed.json"
+    { cli_status write 0 && cli_said write err "Success write parameter!"; } || fail "write did not succeed"
+    cli set -- --yes set sensitivity=low
+    { cli_status set 0 && cli_said set out "sensitivity: high -> low"; } || fail "set did not succeed"
+    control adapter "save-block $scratch/block.bin"
+    eventually 10 "the block was not saved" output_has adapter 1 "saved block"
+    [ "$(bytes_at "$scratch/block.bin" 4 2)" = " 78 78" ] || fail "the servo's travel is not 120"
+    [ "$(bytes_at "$scratch/block.bin" 12 1)" = " 40" ] || fail "the servo's sensitivity is not low"
+    step "without --yes, with standard input not a terminal: refused at once with 2"
+    cli refused -- set travel=100
+    cli_status refused 2 || fail "set without --yes did not end with 2"
+    step "a firmware file: checked, flashed, found in the boot loader's flash"
+    "$DEMO" --make-firmware "$scratch/demo.sfw" >/dev/null || fail "no firmware file"
+    cli check -- check "$scratch/demo.sfw"
+    cli_said check out "address ranges: 0x1000-0x13FF" || fail "check did not show the address range"
+    cli flash -- --yes flash "$scratch/demo.sfw"
+    { cli_status flash 0 && cli_said flash err "Success Update!"; } || fail "flash did not succeed"
+    control adapter "save-flash $scratch/flash.bin"
+    eventually 10 "the flash was not saved" output_has adapter 1 "saved flash"
+    [ "$(od -v -A n -j 4096 -N 1024 -t x1 "$scratch/flash.bin" | tr -d ' \n' | tr -d 'f')" != "" ] ||
+        fail "nothing was written at 0x1000"
+    [ -z "$(od -v -A n -N 4096 -t x1 "$scratch/flash.bin" | tr -d ' \n' | tr -d 'f')" ] ||
+        fail "something was written below 0x1000"
+}
+
+scenario_cli_permission_denied() {
+    start_adapter adapter --family A
+    node=$(node_of 0471 13AA) || fail "no hidraw node for 0471:13AA"
+    step "servo-programmer-cli as user $NOBODY cannot open $node: exit status 3, the reason"
+    nobody_home
+    # shellcheck disable=SC2086 # the prefix is meant to split into words
+    cli info $AS_NOBODY env HOME="$TOOL_HOME" -- info
+    cli_status info 3 || fail "info did not end with 3"
+    cli_said info err "Adapter found but it cannot be opened (Failed to open a device with path '$node': Permission denied). On Linux install the udev rule (see README) and plug the adapter in again." ||
+        fail "info did not give the reason"
+    # shellcheck disable=SC2086 # the prefix is meant to split into words
+    cli list $AS_NOBODY env HOME="$TOOL_HOME" -- list
+    cli_status list 3 || fail "list did not end with 3"
+    cli_said list out "$node	(cannot be opened)" || fail "list did not show the node"
+    ! output_has adapter 1 "opened" || fail "the node was opened"
 }
