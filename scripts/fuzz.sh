@@ -9,7 +9,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
-targets="${*:-parameter_open service_dump_file service_dump_text firmware_container firmware_text device}"
+targets="${*:-parameter_open service_dump_file service_dump_text firmware_container firmware_text device settings_json}"
 
 scripts/install-deps.sh --fuzz
 cmake --preset fuzz >/dev/null

@@ -255,7 +255,7 @@ private:
             Value member;
             if (!ParseValue(member, depth + 1))
                 return false;
-            value.members.emplace_back(std::move(name), std::move(member));
+            value.members.push_back({std::move(name), std::move(member)});
             SkipSpace();
             if (at_ < text_.size() && text_[at_] == ',') {
                 ++at_;

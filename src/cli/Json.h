@@ -7,22 +7,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace servo::cli::json {
+
+struct Member;
 
 struct Value {
     enum class Type { Null, Boolean, Number, String, Array, Object };
     Type type = Type::Null;
     bool boolean = false;
     double number = 0;
-    std::string text;                                   // String
-    std::vector<Value> items;                           // Array
-    std::vector<std::pair<std::string, Value>> members; // Object, in file order
+    std::string text;            // String
+    std::vector<Value> items;    // Array
+    std::vector<Member> members; // Object, in file order
 
     // The member of an object with this name, or null.
     const Value* Find(std::string_view name) const;
+};
+
+struct Member {
+    std::string name;
+    Value value;
 };
 
 struct ParseResult {
