@@ -15,7 +15,13 @@ namespace servo::files {
 
 namespace {
 
-std::FILE* CreateExclusive(const std::filesystem::path& path) {
+std::string LastError(const char* fallback) {
+    return errno != 0 ? std::string(std::strerror(errno)) : std::string(fallback);
+}
+
+} // namespace
+
+std::FILE* CreateNewFile(const std::filesystem::path& path) {
 #ifdef _WIN32
     return _wfopen(path.c_str(), L"wbx");
 #else
@@ -23,13 +29,27 @@ std::FILE* CreateExclusive(const std::filesystem::path& path) {
 #endif
 }
 
-std::string LastError(const char* fallback) {
-    return errno != 0 ? std::string(std::strerror(errno)) : std::string(fallback);
+bool Disk::Write(std::FILE* file, std::span<const std::uint8_t> bytes) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
-} // namespace
+bool Disk::Sync(std::FILE* file) {
+    if (std::fflush(file) != 0)
+        return false;
+#ifndef _WIN32
+    return ::fsync(::fileno(file)) == 0;
+#else
+    return true;
+#endif
+}
 
-std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+Disk& SystemDisk() {
+    static Disk system;
+    return system;
+}
+
+std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                                Disk& disk) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(target, ec);
     if (std::filesystem::is_directory(status))
@@ -48,7 +68,7 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::span<c
         temporary =
             folder / ("." + target.filename().string() + "." + std::to_string(random() % 1000000) + ".tmp");
         errno = 0;
-        file = CreateExclusive(temporary);
+        file = CreateNewFile(temporary);
         if (!file && errno != EEXIST)
             return LastError("The file cannot be created.");
     }
@@ -56,11 +76,7 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::span<c
         return "No temporary file could be created beside it.";
 
     errno = 0;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = ok && std::fflush(file) == 0;
-#ifndef _WIN32
-    ok = ok && ::fsync(::fileno(file)) == 0;
-#endif
+    bool ok = disk.Write(file, bytes) && disk.Sync(file);
     std::string reason = ok ? std::string() : LastError("The file cannot be written.");
     if (std::fclose(file) != 0 && ok) {
         ok = false;

@@ -92,6 +92,7 @@ protected:
     void TearDown() override {
         std::error_code error;
         std::filesystem::remove_all(dir_, error);
+        EXPECT_FALSE(std::filesystem::exists(dir_)) << "the test's folder stays behind: " << dir_;
     }
 
     std::filesystem::path Path(std::string_view name) const { return dir_ / name; }

@@ -1,13 +1,16 @@
 #include "files/ParameterFiles.h"
 
 #include "files/AtomicWrite.h"
+#include "support/LimitedDisk.h"
 #include "support/LinkRig.h"
 #include "support/TempDir.h"
 
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace servo::testing {
 namespace {
@@ -45,10 +48,16 @@ protected:
         return std::all_of(paramBlock.begin(), paramBlock.end(), [](auto b) { return b == 0xEE; });
     }
 
+    // The entries of the folder, to tell that no temporary file is left.
+    std::ptrdiff_t FilesInFolder() const {
+        return std::distance(std::filesystem::directory_iterator(dir.Path()), {});
+    }
+
     LinkRig rig;
     TempDir dir;
+    LimitedDisk disk;
     std::array<std::uint8_t, 95> paramBlock{};
-    files::ParameterFiles files{rig.state, paramBlock, rig.adapterLink, rig.view, rig.platform};
+    files::ParameterFiles files{rig.state, paramBlock, rig.adapterLink, rig.view, rig.platform, disk};
 };
 
 struct WrongSizeCase {
@@ -142,7 +151,40 @@ TEST_F(ParameterFilesTest, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST_F(ParameterFilesTest, SaveAndOpenTakeANameBeyondAscii) {
+    const std::string name = "Servo Ünité ß € ш 日本.svo"; // UTF-8, as the dialogs hand names over
+    EXPECT_EQ(Save(ServoFamily::FamilyA, name).size(), 95u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / PathOfUtf8(name)));
+    EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
+
+    rig.platform.openAnswers.push_back(dir.File(name));
+    files.imgOpenClick();
+    EXPECT_TRUE(rig.platform.errors.empty());
+    ASSERT_EQ(rig.view.shown.size(), 1u);
+    EXPECT_EQ(rig.view.shown[0].bytes[1], 0x77);
+}
+
 TEST_F(ParameterFilesTest, AFailedSaveShowsTheReasonAndKeepsTheOldFile) {
+    const std::vector<std::uint8_t> old = Bytes(30, 100);
+    dir.Write("out.svo", old);
+    disk.room = 50; // the disk is full after 50 of the 95 bytes
+    std::vector<std::uint8_t> after = Save(ServoFamily::FamilyA);
+
+    EXPECT_EQ(after, old);
+    ASSERT_EQ(rig.platform.errors.size(), 1u);
+    EXPECT_THAT(rig.platform.errors[0], HasSubstr("Cannot create file"));
+    EXPECT_THAT(rig.platform.errors[0], HasSubstr("No space left on device"));
+    EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
+
+    disk.room.reset();
+    rig.platform.saveAnswers.push_back(dir.File("no/such/folder/x.svo"));
+    files.imgSaveClick();
+    EXPECT_EQ(rig.platform.errors.size(), 2u);
+}
+
+#ifndef _WIN32
+// The system's own refusal, where a process can be given a file size limit.
+TEST_F(ParameterFilesTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
     const std::vector<std::uint8_t> old = Bytes(30, 100);
     dir.Write("out.svo", old);
     // Writes beyond 50 bytes fail, as on a full disk.
@@ -159,13 +201,9 @@ TEST_F(ParameterFilesTest, AFailedSaveShowsTheReasonAndKeepsTheOldFile) {
     EXPECT_EQ(after, old);
     ASSERT_EQ(rig.platform.errors.size(), 1u);
     EXPECT_THAT(rig.platform.errors[0], HasSubstr("Cannot create file"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
-        << "no temporary file left";
-
-    rig.platform.saveAnswers.push_back(dir.File("no/such/folder/x.svo"));
-    files.imgSaveClick();
-    EXPECT_EQ(rig.platform.errors.size(), 2u);
+    EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
 }
+#endif
 
 TEST_F(ParameterFilesTest, AFileThatCannotBeOpenedShowsTheReasonAndChangesNothing) {
     rig.state.CurrentFamily = ServoFamily::FamilyA;

@@ -237,6 +237,12 @@ void FileWithoutLastBlock(UpdateRig& r) {
 void EmptyText(UpdateRig& r) {
     r.ChooseFirmware("");
 }
+// The dialog hands over the name as UTF-8, whatever the system's own encoding of names.
+void FileNamedBeyondAscii(UpdateRig& r) {
+    const auto path =
+        r.WriteFirmwareFile(JoinLines(GoodText), cipher::FirmwareKey(), "Servo Ünité ß € ш 日本.sfw");
+    r.platform.openAnswers.push_back(Utf8(path));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Exits, UpdateExitTest,
@@ -276,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {V13, Start, "Error Update-02 Erase error.", Abort},
                  AdapterGone},
         ExitCase{"Success", ChooseGood, {V13, Start, "Success Update!"}, Success},
+        ExitCase{"FileNamedBeyondAscii", FileNamedBeyondAscii, {V13, Start, "Success Update!"}, Success},
         ExitCase{"FileCannotBeOpened", MissingFile, {V13, "Firmware file cannot be opened."}, FileRefused},
         ExitCase{"FileOfAnotherKey",
                  FileOfAnotherKey,

@@ -19,6 +19,7 @@
 #include "sim/SimServo.h"
 #include "support/RecordingLinkView.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TempDir.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -33,12 +34,7 @@ namespace servo::testing {
 // A folder of its own under the system's temporary directory, removed with its contents.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "servo-fw-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
+    TempFolder() : path(NewTempFolder("servo-fw-")) {}
     ~TempFolder() {
         std::error_code ignored;
         if (!path.empty()) {
@@ -143,14 +139,14 @@ struct UpdateRig {
         poll.tmr1Timer();
     }
 
-    // Writes an encrypted firmware file and returns its path.
+    // Writes an encrypted firmware file named `name` (UTF-8) and returns its path.
     std::filesystem::path WriteFirmwareFile(const std::string& text,
                                             const cipher::Key128& key = cipher::FirmwareKey(),
                                             const std::string& name = "servo.sfw") {
         const std::span<const std::uint8_t> plain(reinterpret_cast<const std::uint8_t*>(text.data()),
                                                   text.size());
         const std::vector<std::uint8_t> bytes = xs1.EncryptBufferToFileFormat(plain, key);
-        const std::filesystem::path path = files.path / name;
+        const std::filesystem::path path = files.path / PathOfUtf8(name);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
