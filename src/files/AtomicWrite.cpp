@@ -7,7 +7,11 @@
 #include <random>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -23,7 +27,18 @@ std::string LastError(const char* fallback) {
 
 std::FILE* CreateNewFile(const std::filesystem::path& path) {
 #ifdef _WIN32
-    return _wfopen(path.c_str(), L"wbx");
+    // Not fopen's "x": older C runtimes (msvcrt, Wine's) ignore it and open what is there.
+    const int fd = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                            _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::_fdopen(fd, "wb");
+    if (!file) {
+        const int error = errno;
+        ::_close(fd);
+        errno = error;
+    }
+    return file;
 #else
     return std::fopen(path.c_str(), "wbx");
 #endif
@@ -36,10 +51,10 @@ bool Disk::Write(std::FILE* file, std::span<const std::uint8_t> bytes) {
 bool Disk::Sync(std::FILE* file) {
     if (std::fflush(file) != 0)
         return false;
-#ifndef _WIN32
-    return ::fsync(::fileno(file)) == 0;
+#ifdef _WIN32
+    return ::_commit(::_fileno(file)) == 0; // FlushFileBuffers
 #else
-    return true;
+    return ::fsync(::fileno(file)) == 0;
 #endif
 }
 
@@ -65,8 +80,11 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::span<c
     std::filesystem::path temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temporary =
-            folder / ("." + target.filename().string() + "." + std::to_string(random() % 1000000) + ".tmp");
+        // Put together as a path, so that the name is never converted to narrow text and back.
+        std::filesystem::path name = ".";
+        name += target.filename();
+        name += "." + std::to_string(random() % 1000000) + ".tmp";
+        temporary = folder / name;
         errno = 0;
         file = CreateNewFile(temporary);
         if (!file && errno != EEXIST)

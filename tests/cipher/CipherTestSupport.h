@@ -5,6 +5,7 @@
 
 #include "cipher/Xaes.h"
 #include "platform/Platform.h"
+#include "support/TempDir.h"
 
 #include <cctype>
 #include <cstdint>
@@ -89,10 +90,9 @@ protected:
         ASSERT_TRUE(std::filesystem::create_directory(dir_)) << dir_;
     }
 
+    // Also what a test left read-only goes, which Windows would otherwise keep.
     void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(dir_, error);
-        EXPECT_FALSE(std::filesystem::exists(dir_)) << "the test's folder stays behind: " << dir_;
+        EXPECT_TRUE(servo::testing::RemoveFolder(dir_)) << "the test's folder stays behind: " << dir_;
     }
 
     std::filesystem::path Path(std::string_view name) const { return dir_ / name; }
