@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds everything with warnings as errors and runs the whole test
-# suite; then builds it again with AddressSanitizer and UndefinedBehaviorSanitizer (preset asan)
-# and runs the whole suite under them; then runs every fuzz target for a short fixed time
-# (preset fuzz, clang). Exits non-zero when anything fails.
+# suite; then cross-builds the core for Windows and runs its tests under Wine
+# (scripts/windows-test.sh); then builds it again with AddressSanitizer and
+# UndefinedBehaviorSanitizer (preset asan) and runs the whole suite under them; then runs every
+# fuzz target for a short fixed time (preset fuzz, clang). Exits non-zero when anything fails.
 # Usage: scripts/test.sh [--quick]   --quick: only the first build and run
 set -eu
 cd "$(dirname "$0")/.."
@@ -39,6 +40,9 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null 2>&1; then
     fi
 fi
 [ -n "$quick" ] && exit 0
+
+echo "== The core cross-built for Windows, its tests under Wine"
+scripts/windows-test.sh
 
 echo "== The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan

@@ -25,7 +25,6 @@ cleanup() {
 trap cleanup EXIT
 echo "== A fresh Wine prefix"
 "$wine" wineboot --init >/dev/null 2>&1 || true
-/usr/lib/wine/wineserver -w
 
 passed=0
 failed=0
