@@ -37,22 +37,29 @@ for program in $programs; do
     status=0
     "$wine" "$program" --gtest_brief=1 >"$log" 2>&1 || status=$?
     tr -d '\r' <"$log" >"$log.txt"
-    # GoogleTest's summary: "[  PASSED  ] N tests.", "[  FAILED  ] N tests, listed below:".
+    # GoogleTest's closing lines (also with --gtest_brief): "[==========] N tests from M test
+    # suites ran.", "[  PASSED  ] N tests." and, when some were, "[  SKIPPED ] N tests".
+    ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$log.txt" | tail -n 1)
     ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log.txt" | tail -n 1)
-    bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log.txt" | tail -n 1)
-    skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log.txt" | tail -n 1)
-    if [ -z "$ok" ]; then
-        echo "$name: ended without a summary (exit status $status)" >&2
+    skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}[.,].*/\1/p' "$log.txt" | tail -n 1)
+    skipped=${skipped:-0}
+    if [ -z "$ran" ] || [ -z "$ok" ]; then
+        # It ended in the middle of a test: that test counts as failed.
+        echo "$name: ended without its summary (exit status $status)" >&2
         tail -n 40 "$log.txt" >&2
+        failed=$((failed + 1))
         broken="$broken $name"
         continue
     fi
+    bad=$((ran - ok - skipped))
     passed=$((passed + ok))
-    failed=$((failed + ${bad:-0}))
-    echo "$name: ${ok} passed, ${bad:-0} failed, ${skipped:-0} skipped"
-    if [ "${bad:-0}" -gt 0 ] || [ "$status" -ne 0 ]; then
+    failed=$((failed + bad))
+    echo "$name: $ok passed, $bad failed, $skipped skipped"
+    if [ "$bad" -gt 0 ]; then
         grep -v '^\[       OK \]' "$log.txt" | tail -n 60 >&2
-        [ "${bad:-0}" -gt 0 ] || broken="$broken $name"
+    elif [ "$status" -ne 0 ]; then
+        echo "$name: exit status $status although every test passed" >&2
+        broken="$broken $name"
     fi
 done
 [ -z "$broken" ] || echo "Test programs that did not finish well:$broken" >&2
