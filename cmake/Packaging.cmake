@@ -19,9 +19,9 @@ set(SERVO_PACKAGE_MAINTAINER "Servo Programmer developers <servo-programmer@exam
 
 install(TARGETS servo-programmer servo-programmer-demo servo-programmer-cli
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-get_property(_cli_man_page GLOBAL PROPERTY SERVO_CLI_MAN_PAGE)
-if(_cli_man_page)
-    install(FILES ${_cli_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+get_property(_man_pages GLOBAL PROPERTY SERVO_MAN_PAGES) # cmake/ManPage.cmake
+if(_man_pages)
+    install(FILES ${_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 if(UNIX AND NOT APPLE)
