@@ -21,6 +21,7 @@ struct UpdateStart {
     std::int64_t cpuNs = 0;
     std::int64_t reports = 0; // transfers before it
     std::int64_t transferNs = 0;
+    std::int64_t transferCpuNs = 0;
 };
 
 // The latency device of figure 1 that also notes when the update begins.
@@ -30,7 +31,8 @@ public:
         : LatencyDevice(std::move(inner), transfers), transfers_(transfers), start_(start) {}
     bool WriteFile(const link::Report& report) override {
         if (start_.wallNs == 0 && report[1] == link::Cmd::BootVersion)
-            start_ = {WallNs(), ProcessCpuNs(), transfers_.reports, transfers_.spentNs};
+            start_ = {WallNs(), ProcessCpuNs(), transfers_.reports, transfers_.spentNs,
+                      transfers_.spentCpuNs};
         return LatencyDevice::WriteFile(report);
     }
 
@@ -46,7 +48,14 @@ struct CliRunFigures {
     double updateCpuNs = 0; // processor time of the process during the update
     std::int64_t updateReports = 0;
     double updateTransferNs = 0;
+    double updateTransferCpuNs = 0;
     std::string failure;
+
+    // The program besides the transfers, per record: its time and its processor time.
+    double ProgramUsPerRecord() const { return (updateNs - updateTransferNs) / DataRecords / 1000.0; }
+    double ProgramCpuUsPerRecord() const {
+        return (updateCpuNs - updateTransferCpuNs) / DataRecords / 1000.0;
+    }
 };
 
 CliRunFigures RunOnce(const std::string& path, const FirmwareImage& firmware, TransferModel model) {
@@ -75,6 +84,7 @@ CliRunFigures RunOnce(const std::string& path, const FirmwareImage& firmware, Tr
     figures.updateCpuNs = static_cast<double>(endCpu - start.cpuNs);
     figures.updateReports = transfers.reports - start.reports;
     figures.updateTransferNs = static_cast<double>(transfers.spentNs - start.transferNs);
+    figures.updateTransferCpuNs = static_cast<double>(transfers.spentCpuNs - start.transferCpuNs);
 
     const bool flashed =
         std::equal(firmware.image.begin(), firmware.image.end(), world.bootLoader.flash.begin());
@@ -137,11 +147,12 @@ void RunCliFlashBench(const CliFlashOptions& options, Report& report) {
             }
             ratios.push_back(run.updateNs / limitNs);
             commandRatios.push_back(run.commandNs / limitNs);
-            programUs.push_back((run.updateNs - run.updateTransferNs) / DataRecords / 1000.0);
+            programUs.push_back(run.ProgramUsPerRecord());
             std::printf("cli flash (%s) run %d: update %.0f ms for %lld reports (limit %.0f ms), the program "
-                        "besides the transfers %.1f us per record; whole command %.0f ms",
+                        "besides the transfers %.1f us per record (%.1f us of processor time); whole command "
+                        "%.0f ms",
                         name, i + 1, run.updateNs / 1e6, static_cast<long long>(run.updateReports),
-                        limitNs / 1e6, programUs.back(), run.commandNs / 1e6);
+                        limitNs / 1e6, programUs.back(), run.ProgramCpuUsPerRecord(), run.commandNs / 1e6);
             if (additive) {
                 const double floorNs = FloorNs(run.updateReports, 5);
                 floorRatios.push_back(floorNs / limitNs);
