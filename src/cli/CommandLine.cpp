@@ -213,10 +213,12 @@ Options:
   -h, --help           show this help and exit
   -V, --version        show the version and exit
 
-Settings (NAME [unit] (families): range):
+Settings (NAME [unit], then each family's range):
 )" + SettingsTableText() +
-        R"(Percent and seconds are printed with three decimals, each the exact value of what the
-servo stores. FamilyE servos show their identity only.
+        R"(
+Percent and seconds are printed with three decimals, each the exact value of what the
+servo stores. FamilyA stores the level settings only while overload_protection is true.
+FamilyE servos show their identity only.
 
 JSON:
   {"format": 1, "family": "A", "identity": {"name", "manufactured", "firmware"},
