@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "params/ui/EditorOperations.h"
 #include "widgets/Artwork.h"
 #include "widgets/Theme.h"
 
@@ -273,49 +274,11 @@ void TForm1::SelectPage(link::ParamPage page) {
 }
 
 void TForm1::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) {
-    const std::optional<params::BlockTransfer> transfer = params::BlockTransferFor(family);
-    if (!transfer || block.size() < transfer->blockSize)
-        return;
-    switch (family) {
-    case ServoFamily::FamilyA:
-        editors_->ShowBlockFamilyA(block.first<params::FamilyABlockSize>());
-        break;
-    case ServoFamily::FamilyB:
-        editors_->ShowBlockFamilyB(block.first<params::FamilyBBlockSize>());
-        break;
-    case ServoFamily::FamilyC:
-        editors_->ShowBlockFamilyC(block.first<params::FamilyCBlockSize>());
-        break;
-    case ServoFamily::FamilyD:
-        editors_->ShowBlockFamilyD(block.first<params::FamilyDBlockSize>());
-        break;
-    case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone:
-        break;
-    }
+    params::ui::ShowBlock(*editors_, family, block);
 }
 
 void TForm1::ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) {
-    const std::optional<params::BlockTransfer> transfer = params::BlockTransferFor(family);
-    if (!transfer || block.size() < transfer->blockSize)
-        return;
-    switch (family) {
-    case ServoFamily::FamilyA:
-        editors_->ApplyEditorsFamilyA(block.first<params::FamilyABlockSize>());
-        break;
-    case ServoFamily::FamilyB:
-        editors_->ApplyEditorsFamilyB(block.first<params::FamilyBBlockSize>());
-        break;
-    case ServoFamily::FamilyC:
-        editors_->ApplyEditorsFamilyC(block.first<params::FamilyCBlockSize>());
-        break;
-    case ServoFamily::FamilyD:
-        editors_->ApplyEditorsFamilyD(block.first<params::FamilyDBlockSize>());
-        break;
-    case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone:
-        break;
-    }
+    params::ui::ApplyEditors(*editors_, family, block);
 }
 
 void TForm1::SetDefaultEnabled(bool enabled) {

@@ -29,14 +29,7 @@ std::uint8_t PresencePoll::ChooseProbe() {
         state_.PollToggle = 0;
         return ProbeFamilyD;
     }
-    switch (state_.CurrentFamily) {
-    case ServoFamily::FamilyA:
-    case ServoFamily::FamilyB:
-    case ServoFamily::FamilyC:
-        return ProbeStandard;
-    default:
-        return ProbeFamilyD;
-    }
+    return Describe(state_.CurrentFamily).presentProbe;
 }
 
 void PresencePoll::tmr1Timer() {
@@ -70,7 +63,7 @@ void PresencePoll::tmr1Timer() {
         ServoFamily family = ClassifyStatusAnswer(answer, state_.PollToggle);
         state_.ServoPresent = family != ServoFamily::FamilyNone;
         state_.CurrentFamily = family;
-        parameters_.SelectPage(family == ServoFamily::FamilyC ? ParamPage::FamilyC : ParamPage::Main);
+        parameters_.SelectPage(Describe(family).page);
     }
 
     if (!state_.ServoWasPresent && state_.ServoPresent)
@@ -96,32 +89,26 @@ void PresencePoll::ReadIdentity(const Report& answer) {
 }
 
 bool PresencePoll::ReadFamilyABC(const Report& answer) {
-    const ServoFamily family = state_.CurrentFamily;
-    if (family != ServoFamily::FamilyA && family != ServoFamily::FamilyB && family != ServoFamily::FamilyC)
+    const FamilyDescription& d = Describe(state_.CurrentFamily);
+    if (!d.identityInBlock)
         return false;
-    const std::size_t blockSize = family == ServoFamily::FamilyB ? FamilyBBlockSize : FamilyABlockSize;
-    const IdentityOffsets& layout = family == ServoFamily::FamilyB ? FamilyBIdentity : FamilyACIdentity;
-    const IdentityBox box = family == ServoFamily::FamilyC ? IdentityBox::FamilyC : IdentityBox::Main;
+    const IdentityOffsets& layout = *d.identityInBlock;
+    const IdentityBox box = d.identityBox;
     const std::uint8_t* version = answer.data() + ReplyPayloadByte + 1;
     identity_.SetFirmwareLabel(box, "Firmware: " + HexVersionText(version[0], version[1], version[2]));
 
-    std::array<std::uint8_t, 95> buffer{};
-    std::span<std::uint8_t> block(buffer.data(), blockSize);
-    if (!transport_.ReadServoMemory(Cmd::ReadMemory, BlockAddress, block))
+    std::array<std::uint8_t, ParamBlockSize> buffer{};
+    std::span<std::uint8_t> block(buffer.data(), d.blockSize);
+    if (!transport_.ReadServoMemory(Cmd::ReadMemory, d.readAddress, block))
         return false;
 
     state_.ServoName = TakeServoName(block.subspan(layout.name, 8));
     identity_.SetServoNameLabel(box, "Servo Name: " + state_.ServoName);
     identity_.SetManufactureLabel(box, "Manufacture: " + DateText(DateInBlock(block, layout.day)));
-    if (family == ServoFamily::FamilyC) {
-        state_.UpdateAllowed = false;
-        commandBar_.SetDefaultEnabled(false);
-    } else {
-        CheckManufactureDate(block);
-    }
-    parameters_.ShowBlock(family, block);
-    if (family == ServoFamily::FamilyB)
-        tmr1_.SetInterval(FamilyBPollIntervalMs); // for the rest of the run
+    OfferUpdate(d.family, block);
+    parameters_.ShowBlock(d.family, block);
+    if (d.pollIntervalMs != 0)
+        tmr1_.SetInterval(d.pollIntervalMs); // for the rest of the run
     return true;
 }
 
@@ -137,14 +124,31 @@ void PresencePoll::ReadFamilyD() {
     identity_.SetManufactureLabel(IdentityBox::Main,
                                   "Manufacture: " + DateText(UnpackFamilyDDate(date[0], date[1])));
 
+    const FamilyDescription& d = Describe(ServoFamily::FamilyD);
     std::array<std::uint8_t, FamilyDBlockSize> block{};
-    if (transport_.ReadServoMemory(Cmd::ReadMemory, FamilyDBlockAddress, block))
-        parameters_.ShowBlock(ServoFamily::FamilyD, block);
+    if (transport_.ReadServoMemory(Cmd::ReadMemory, d.readAddress, block))
+        parameters_.ShowBlock(d.family, block);
+}
+
+void PresencePoll::OfferUpdate(ServoFamily family, std::span<const std::uint8_t> block) {
+    const FamilyDescription& d = Describe(family);
+    switch (d.updateOffer) {
+    case UpdateOffer::Untouched:
+        break;
+    case UpdateOffer::ByManufactureDate:
+        CheckManufactureDate(block);
+        break;
+    case UpdateOffer::Withheld:
+        state_.UpdateAllowed = false;
+        break;
+    }
+    if (!d.defaultOffered)
+        commandBar_.SetDefaultEnabled(false);
 }
 
 void PresencePoll::CheckManufactureDate(std::span<const std::uint8_t> block) {
-    const std::size_t day =
-        state_.CurrentFamily == ServoFamily::FamilyB ? FamilyBIdentity.day : FamilyACIdentity.day;
+    // A family without its date in the block: where FamilyA keeps it.
+    const std::size_t day = Describe(state_.CurrentFamily).identityInBlock.value_or(FamilyACIdentity).day;
     if (block.size() < day + 3) {
         state_.UpdateAllowed = false;
         return;

@@ -5,6 +5,7 @@
 // shown, and its parameter block handed to the editors; a servo that goes is announced too.
 // tmr2 is the one-shot timer with which Read and Write restart the poll.
 
+#include "link/FamilyTable.h"
 #include "link/LinkState.h"
 #include "link/LinkView.h"
 #include "link/Transport.h"
@@ -16,7 +17,6 @@
 namespace servo::link {
 
 inline constexpr int PollIntervalMs = 150;
-inline constexpr int FamilyBPollIntervalMs = 1200;
 inline constexpr int PollGateMs = 50;      // ticks whose millisecond part is below this are dropped
 inline constexpr int IdentityPauseMs = 70; // before the identity of FamilyA, B, C
 inline constexpr int FamilyDIdentityPauseMs = 25;
@@ -32,6 +32,10 @@ public:
 
     // Sets UpdateAllowed from the manufacture date in a FamilyA, FamilyB or FamilyC block.
     void CheckManufactureDate(std::span<const std::uint8_t> block);
+
+    // What identifying a servo of the family from its block means for the firmware update and
+    // the "Default" button (the family's updateOffer and defaultOffered). Also used by Read.
+    void OfferUpdate(ServoFamily family, std::span<const std::uint8_t> block);
 
 private:
     std::uint8_t ChooseProbe();

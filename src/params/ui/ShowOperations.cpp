@@ -158,6 +158,7 @@ void ParameterEditors::ShowSignalModes(ServoFamily family, const EditorValues& v
     m_.ckNB->setChecked(m_.vgckNB->isChecked());
     m_.ckSSR->setChecked(m_.vgckSSR->isChecked());
     const bool anyMode = futabaSR || sanwaSR || futabaUR;
+    // Each family enables the mode boxes by a rule of its own, not by values a table could hold.
     switch (family) {
     case ServoFamily::FamilyA:
         m_.vgckNB->setEnabled(!sanwaSR);
