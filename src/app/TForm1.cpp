@@ -194,7 +194,7 @@ void TForm1::FormCreate() {
     cxm1->clear();
     ResetIdentityLabels();
     LogMessage(ProgramVersion);
-    session_->Link().PollToggle = 0;
+    session_->Link().ProbeToggleReset();
 
     // 11. The command bar in one row, each button one pixel right of the previous one.
     const int step = vgcrnrbtnCornerButton1->width() + 1;

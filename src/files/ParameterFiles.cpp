@@ -105,7 +105,7 @@ bool ParameterFiles::RunSaveKeyword() {
 void ParameterFiles::SwitchFamily(ServoFamily family) {
     std::array<std::uint8_t, ParameterFileSize> scratch{};
     const link::FamilyDescription& d = link::Describe(family);
-    state_.CurrentFamily = family;
+    state_.FamilyChosenByKeyword(family);
     parameters_.SelectPage(d.page);
     parameters_.ShowBlock(family, std::span(scratch).first(d.blockSize));
 }

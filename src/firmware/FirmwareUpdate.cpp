@@ -242,10 +242,7 @@ void FirmwareUpdate::Complete(bool modeSwitched) {
     }
     adapterLink_.SendResetSequence();
     // The servo comes back with new firmware: the next poll identifies it afresh.
-    state_.PollInProgress = false;
-    state_.ServoPresent = false;
-    state_.ServoWasPresent = false;
-    state_.CurrentFamily = ServoFamily::FamilyNone;
+    state_.UpdateFinished();
     RestartPoll();
     view_.LogMessage("Success Update!");
     adapterLink_.SetStatusLed(1);

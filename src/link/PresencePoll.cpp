@@ -4,7 +4,6 @@
 #include "link/ServoMemoryMap.h"
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 
 namespace servo::link {
@@ -20,37 +19,22 @@ void PresencePoll::tmr2Timer() {
     tmr1_.SetEnabled(true);
 }
 
-std::uint8_t PresencePoll::ChooseProbe() {
-    if (!state_.ServoPresent) {
-        if (state_.PollToggle == 0) {
-            state_.PollToggle = 1;
-            return ProbeStandard;
-        }
-        state_.PollToggle = 0;
-        return ProbeFamilyD;
-    }
-    return Describe(state_.CurrentFamily).presentProbe;
-}
-
 void PresencePoll::tmr1Timer() {
     if (!state_.AdapterReady || !state_.AdapterDevice) {
-        state_.PollInProgress = false;
+        state_.PollSkipped();
         return;
     }
 
     // Gate: only the millisecond part of the time since the previous tick counts.
-    const DateTime now = platform_.Now();
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now - state_.LastTickTime).count();
-    state_.LastTickTime = now;
+    const auto elapsed = state_.TickAt(platform_.Now()).count();
     if (std::llabs(elapsed) % 1000 < PollGateMs)
         return;
 
-    state_.PollInProgress = true;
+    state_.PollStarted();
     Report probe{};
     probe[0] = ReportId;
     probe[1] = Cmd::StatusQuery;
-    probe[ChunkLengthByte] = ChooseProbe();
+    probe[ChunkLengthByte] = state_.NextProbe();
     if (!SendReport(*state_.AdapterDevice, probe))
         return; // PollInProgress stays set
     Report answer{};
@@ -58,11 +42,10 @@ void PresencePoll::tmr1Timer() {
         return;
 
     if (!IsValidStatusAnswer(answer)) {
-        state_.ServoPresent = false;
+        state_.StatusInvalid();
     } else {
-        ServoFamily family = ClassifyStatusAnswer(answer, state_.PollToggle);
-        state_.ServoPresent = family != ServoFamily::FamilyNone;
-        state_.CurrentFamily = family;
+        const ServoFamily family = ClassifyStatusAnswer(answer, state_.PollToggle);
+        state_.StatusAnswered(family);
         parameters_.SelectPage(Describe(family).page);
     }
 
@@ -71,8 +54,7 @@ void PresencePoll::tmr1Timer() {
 
     if (state_.ServoWasPresent && !state_.ServoPresent)
         log_.LogMessage("Servo remove!");
-    state_.ServoWasPresent = state_.ServoPresent;
-    state_.PollInProgress = false;
+    state_.PollCompleted();
 }
 
 void PresencePoll::ReadIdentity(const Report& answer) {
@@ -102,7 +84,7 @@ bool PresencePoll::ReadFamilyABC(const Report& answer) {
     if (!transport_.ReadServoMemory(Cmd::ReadMemory, d.readAddress, block))
         return false;
 
-    state_.ServoName = TakeServoName(block.subspan(layout.name, 8));
+    state_.ServoIdentified(TakeServoName(block.subspan(layout.name, 8)));
     identity_.SetServoNameLabel(box, "Servo Name: " + state_.ServoName);
     identity_.SetManufactureLabel(box, "Manufacture: " + DateText(DateInBlock(block, layout.day)));
     OfferUpdate(d.family, block);
@@ -116,7 +98,7 @@ void PresencePoll::ReadFamilyD() {
     std::array<std::uint8_t, FamilyDIdentitySize> identity{};
     if (!transport_.ReadServoMemory(Cmd::ReadMemory, FamilyDIdentityAddress, identity))
         return;
-    state_.ServoName = TakeServoName(std::span(identity).first(8));
+    state_.ServoIdentified(TakeServoName(std::span(identity).first(8)));
     const std::uint8_t* date = identity.data() + FamilyDRecordDate;
     const std::uint8_t* version = identity.data() + FamilyDRecordVersion;
     identity_.SetServoNameLabel(IdentityBox::Main, "Servo Name: " + state_.ServoName);
@@ -139,7 +121,7 @@ void PresencePoll::OfferUpdate(ServoFamily family, std::span<const std::uint8_t>
         CheckManufactureDate(block);
         break;
     case UpdateOffer::Withheld:
-        state_.UpdateAllowed = false;
+        state_.UpdateWithheld();
         break;
     }
     if (!d.defaultOffered)
@@ -150,10 +132,10 @@ void PresencePoll::CheckManufactureDate(std::span<const std::uint8_t> block) {
     // A family without its date in the block: where FamilyA keeps it.
     const std::size_t day = Describe(state_.CurrentFamily).identityInBlock.value_or(FamilyACIdentity).day;
     if (block.size() < day + 3) {
-        state_.UpdateAllowed = false;
+        state_.UpdateWithheld();
         return;
     }
-    state_.UpdateAllowed = MadeOnOrAfterUpdateCutoff(DateInBlock(block, day));
+    state_.ManufactureDateRead(DateInBlock(block, day));
 }
 
 } // namespace servo::link

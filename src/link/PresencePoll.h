@@ -38,7 +38,6 @@ public:
     void OfferUpdate(ServoFamily family, std::span<const std::uint8_t> block);
 
 private:
-    std::uint8_t ChooseProbe();
     void ReadIdentity(const Report& answer);
     bool ReadFamilyABC(const Report& answer);
     void ReadFamilyD();

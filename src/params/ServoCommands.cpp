@@ -69,12 +69,11 @@ void ServoCommands::imgReadClick() {
         family = link::FamilyFromIdentityRecord(record);
     if (family == ServoFamily::FamilyNone) {
         Failed("Error 02:Please check connect of module!");
-        s.CurrentFamily = ServoFamily::FamilyNone;
-        s.ServoName.clear();
+        s.ServoNotRecognised();
         c_.identity.ResetIdentityLabels();
         return;
     }
-    s.CurrentFamily = family;
+    s.FamilyRecognised(family);
     c_.identity.SetFirmwareLabel(link::IdentityBox::Main,
                                  "Firmware: " + link::HexVersionText(record[1], record[2], record[3]));
 
@@ -90,7 +89,7 @@ void ServoCommands::imgReadClick() {
         return; // FamilyE: recognised, nothing shown
 
     const link::IdentityOffsets& identity = *d.identityInBlock;
-    s.ServoName = link::TakeServoName(block.subspan(identity.name, 8));
+    s.ServoIdentified(link::TakeServoName(block.subspan(identity.name, 8)));
     if (d.identityBox == link::IdentityBox::Main) {
         // Read shows the name and the date in the main box only.
         const link::ManufactureDate date = link::DateInBlock(block, identity.day);
