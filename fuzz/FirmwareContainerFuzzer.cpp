@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Require(text.Loaded() == firmware::FirmwareLoadMessage(text).empty(), "a failed load says why");
         fuzz::Require(text.Loaded() == !text.lines.empty(), "a loaded text has lines");
         if (text.Loaded())
-            firmware::CheckFirmwareText(text.lines);
+            firmware::CheckFirmwareText(text.lines, text.nulBeforeMoreText);
         break;
     }
     case 1: {
@@ -52,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             fuzz::Require(plain.plain.size() <= file.size(),
                           "a partial decryption is no longer than the file");
-        firmware::CheckFirmwareText(firmware::SplitFirmwareLines(plain.plain));
+        {
+            const firmware::SplitText split = firmware::SplitFirmwareText(plain.plain);
+            firmware::CheckFirmwareText(split.lines, split.nulBeforeMoreText);
+        }
         break;
     }
     default: {

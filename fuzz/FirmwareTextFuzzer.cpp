@@ -1,46 +1,97 @@
-// The decrypted firmware text: line splitting, the pre-flight check, and every record walked as
-// the update walks it. A text the check lets through must be sendable whole: every erase record
-// has its parameters and every data record fits one command.
+// The decrypted firmware text: line splitting, the pre-flight check, and the whole update of a
+// file holding an accepted text against the simulated boot loader. The oracle is a reader of
+// the tests' own (tests/firmware/ReferenceHexReader.h), independent of the pre-flight code:
+// - the pre-flight refuses a text exactly when that reader finds it not whole;
+// - an accepted text, encrypted into a firmware file and chosen in the update, ends in
+//   "Success Update!" with the boot loader having received exactly the text's erase records,
+//   in order, and a flash equal to its data records written in order: never success with the
+//   flash differing from the text's records.
 
-#include "firmware/BootPayloads.h"
+#include "cipher/FormatConstants.h"
+#include "cipher/Xaes.h"
 #include "firmware/FirmwareCheck.h"
 #include "firmware/FirmwareLines.h"
-#include "firmware/FirmwareRecords.h"
+#include "firmware/FirmwareUpdate.h"
+#include "firmware/ReferenceHexReader.h"
+#include "fuzz/DeviceSession.h"
 #include "fuzz/FuzzSupport.h"
+#include "link/AdapterLink.h"
+#include "link/DeviceWatcher.h"
+#include "link/LinkState.h"
+#include "link/Transport.h"
+#include "sim/SimBootLoader.h"
+#include "sim/SimDevice.h"
 
-#include <algorithm>
+namespace {
+
+using namespace servo;
+
+// The update wired to the simulated adapter with a boot loader behind it; no servo answers, so
+// the update finds no family identified.
+struct UpdateBench {
+    sim::SimAdapter adapter;
+    sim::SimEnumerator enumerator{adapter};
+    link::DeviceWatcher watcher{enumerator};
+    link::LinkState state;
+    testing::ScriptedPlatform platform;
+    fuzz::SessionView view;
+    testing::FakeTimer tmr1{150};
+    link::Transport transport{state, platform};
+    link::AdapterLink adapterLink{state, transport, watcher, view, platform, tmr1};
+    sim::SimBootLoader bootLoader;
+    cipher::TXAes aes{platform};
+    firmware::FirmwareUpdate update{state, transport, adapterLink, view, view, aes, platform, tmr1, {}};
+
+    UpdateBench() {
+        watcher.SetListener(&adapterLink);
+        adapter.AddPeer(&bootLoader);
+        adapter.Plug();
+        watcher.Poll();
+    }
+};
+
+void CheckTheUpdateOfAWholeText(std::span<const std::uint8_t> plain,
+                                const testing::ReferenceFirmware& expected) {
+    UpdateBench bench;
+    const std::vector<std::uint8_t> file = bench.aes.EncryptBufferToFileFormat(plain, cipher::FirmwareKey());
+    bench.platform.openAnswers.push_back(fuzz::ScratchFolder::Get().Write("firmware.sfw", file));
+    bench.update.imgUPFClick();
+
+    const sim::SimBootLoader& boot = bench.bootLoader;
+    fuzz::Require(!bench.view.log.empty() && bench.view.log.back() == "Success Update!",
+                  "an accepted text is flashed with success");
+    fuzz::Require(boot.strayRecords == 0, "every record reaches the boot loader under the session mask");
+    fuzz::Require(boot.erases.size() == expected.erases.size(), "every erase record is sent, no other");
+    for (std::size_t i = 0; i < expected.erases.size(); ++i) {
+        fuzz::Require(boot.erases[i].first == expected.erases[i].first &&
+                          boot.erases[i].second == expected.erases[i].second,
+                      "each erase record is sent with its parameters, in order");
+    }
+    fuzz::Require(boot.dataRecords == static_cast<int>(expected.writes.size()),
+                  "every data record is sent, no other");
+    fuzz::Require(boot.flash == expected.Flash(), "the flash holds the text's data records");
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace servo;
-    const std::vector<std::string> lines = firmware::SplitFirmwareLines({data, size});
-    for (const std::string& line : lines) {
+    const std::span<const std::uint8_t> plain(data, size);
+    const firmware::SplitText split = firmware::SplitFirmwareText(plain);
+    for (const std::string& line : split.lines) {
         fuzz::Require(line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
                       "a line holds no line end and no NUL");
     }
-    const auto problem = firmware::CheckFirmwareText(lines);
+    const auto problem = firmware::CheckFirmwareText(split.lines, split.nulBeforeMoreText);
     if (problem) {
         fuzz::Require(!problem->what.empty(), "a problem says what it is");
-        fuzz::Require(lines.empty() || static_cast<std::size_t>(problem->line) < lines.size(),
+        fuzz::Require(problem->line >= 0 && static_cast<std::size_t>(problem->line) <= split.lines.size(),
                       "a problem names a line of the text");
-        return 0;
     }
-    fuzz::Require(!lines.empty(), "an empty text is a problem");
-    const firmware::FirmwareHeader header = firmware::ReadFirmwareHeader(lines.front());
-    if (!header.valid)
-        return 0; // the update stops quietly at this header
-    std::uint8_t next = 0;
-    const firmware::RandomByteSource random = [&next] { return next++; };
-    for (const std::string& line : lines) {
-        if (firmware::IsEraseRecord(line)) {
-            fuzz::Require(firmware::ReadEraseParams(line).has_value(),
-                          "a checked erase record has its parameters");
-        }
-        if (firmware::IsDataRecord(line)) {
-            const auto bytes = firmware::ReadDataBytes(line);
-            fuzz::Require(bytes.has_value(), "a checked data record is hexadecimal");
-            fuzz::Require(firmware::BuildDataPayload(*bytes, random).has_value(),
-                          "a checked data record fits one command");
-        }
+    const testing::ReferenceFirmware expected = testing::ReadReferenceFirmware(plain);
+    fuzz::Require(problem.has_value() == !expected.whole,
+                  "the pre-flight refuses exactly the texts the reference reader finds not whole");
+    if (expected.whole) {
+        CheckTheUpdateOfAWholeText(plain, expected);
     }
     return 0;
 }

@@ -114,6 +114,13 @@ void Firmware(Corpus& corpus) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     corpus.Add("firmware_text", "lower-case", Text(lower));
     corpus.Add("firmware_text", "no-header", Text("#0A1BSV-A100 \n" + Record(0x10, {1})));
+    corpus.Add("firmware_text", "every-line-kind",
+               Text("@0A1BSV-A100 \r$2004\r \t\r\x1A\r" + Record(0, {0x10, 0x00}, 2) + "\r" +
+                    Record(0, {0x08, 0x00, 0x01, 0x31}, 5) + "\r" + Record(0, {0, 0, 0x10, 0}, 3) + "\r" +
+                    Record(0xFFF8, Bytes(17, 0x5A)) + "\r:00000001FF\r" + std::string(1, '\0') + "trailer"));
+    corpus.Add("firmware_text", "cut-by-nul",
+               Text("@0A1BSV-A100 \n$2004\n" + Record(0x2000, {1, 2, 3}) + "\n" + std::string(1, '\0') +
+                    Record(0x2003, {4}) + "\n:00000001FF\n"));
     corpus.Add("firmware_container", "file", Prefixed(0, file));
     Bytes header = {2, 0x30, 0, 0, 0};
     header.resize(header.size() + 48, 0x5A);

@@ -2,7 +2,9 @@
 # Installs what is missing, builds everything with warnings as errors and runs the whole test
 # suite; then builds it again with AddressSanitizer and UndefinedBehaviorSanitizer (preset asan)
 # and runs the whole suite under them; then runs every fuzz target for a short fixed time
-# (preset fuzz, clang). Exits non-zero when anything fails.
+# (preset fuzz, clang); last the system test against the real Linux HID stack in a virtual
+# machine (scripts/system-test.sh; SERVO_SYSTEM_TEST=skip leaves it out, and says so). Exits
+# non-zero when anything fails, the system test's "could not boot" included.
 # Usage: scripts/test.sh [--quick]   --quick: only the first build and run
 set -eu
 cd "$(dirname "$0")/.."
@@ -47,3 +49,10 @@ QT_QPA_PLATFORM=offscreen ctest --preset asan
 
 echo "== Every fuzz target for 20 s"
 scripts/fuzz.sh 20
+
+if [ "${SERVO_SYSTEM_TEST:-}" = skip ]; then
+    echo "== The system test is skipped: SERVO_SYSTEM_TEST=skip"
+else
+    echo "== The system test: the tool against the real Linux HID stack in a virtual machine"
+    scripts/system-test.sh
+fi

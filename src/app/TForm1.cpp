@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/LogMirror.h"
 #include "params/ui/EditorOperations.h"
 #include "widgets/Artwork.h"
 #include "widgets/Theme.h"
@@ -228,6 +229,7 @@ void TForm1::LogMessage(std::string_view text) {
     const QString line = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
     cxm1->AppendLine(line);
     vghdmHudMemo1->AppendLine(line);
+    MirrorLogLine(line);
 }
 
 void TForm1::ClearLog() {

@@ -1,61 +1,171 @@
 #include "firmware/FirmwareCheck.h"
 
 #include "firmware/FirmwareRecords.h"
+#include "firmware/HexPair.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
 
 namespace servo::firmware {
 
 namespace {
 
-FirmwareTextProblem Problem(int line, const char* what) {
-    return {line, "Firmware file line " + std::to_string(line) + ": " + what};
+FirmwareTextProblem Problem(std::size_t line, const std::string& what) {
+    return {static_cast<int>(line), "Firmware file line " + std::to_string(line) + ": " + what};
 }
 
-// The bytes a data record carries between its type and its checksum.
-std::size_t DataBytesCarried(std::size_t yielded) {
-    return yielded > 5 ? yielded - 5 : 0;
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-std::optional<FirmwareTextProblem> CheckRecordLine(int index, const std::string& line) {
-    if (IsEraseRecord(line) && !ReadEraseParams(line)) {
-        return Problem(index, "erase record is not hexadecimal.");
+bool AllHex(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), IsHexDigit);
+}
+
+// The byte at pair k (from 0) of a record's digits, which must be hexadecimal.
+std::uint8_t PairAt(const std::string& line, std::size_t k) {
+    return ReadHexPair(line, static_cast<int>(2 * k + 2)).value_or(0);
+}
+
+std::string Hex2(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%.2X", value & 0xFFu);
+    return text;
+}
+
+bool IsBlank(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\x1A'; });
+}
+
+std::optional<FirmwareTextProblem> CheckHeader(const std::string& line) {
+    if (line.empty() || line[0] != '@') {
+        return Problem(0, "not a firmware header.");
     }
-    if (IsDataRecord(line)) {
-        const auto bytes = ReadDataBytes(line);
-        if (!bytes) {
-            return Problem(index, "data record is not hexadecimal.");
-        }
-        if (bytes->size() > static_cast<std::size_t>(MaxYieldedBytes)) {
-            return Problem(index, "data record yields more than 63 bytes.");
-        }
-        // IsDataRecord guarantees at least nine characters, so the count byte is there.
-        const int count = bytes->front();
-        if (count > MaxDataRecordBytes ||
-            DataBytesCarried(bytes->size()) > static_cast<std::size_t>(MaxDataRecordBytes)) {
-            return Problem(index, "data record has more than 17 data bytes.");
-        }
+    if (line.size() < 5 || !AllHex(std::string_view(line).substr(1, 4))) {
+        return Problem(0, "model code is not hexadecimal.");
+    }
+    if (IsEraseRecord(line) || IsDataRecord(line)) {
+        return Problem(0, "header is also a record.");
     }
     return std::nullopt;
 }
 
+std::optional<FirmwareTextProblem> CheckEraseRecord(std::size_t index, const std::string& line) {
+    if (line.size() < 5 || !AllHex(std::string_view(line).substr(1, 4))) {
+        return Problem(index, "erase record is not hexadecimal.");
+    }
+    if (line.size() > 5) {
+        return Problem(index, "erase record has text after its two pairs.");
+    }
+    return std::nullopt;
+}
+
+// What a whole Intel HEX record line says of itself.
+struct HexRecord {
+    std::uint8_t count = 0;
+    std::uint8_t type = 0;
+};
+
+struct HexRecordCheck {
+    std::optional<HexRecord> record;
+    std::optional<FirmwareTextProblem> problem;
+};
+
+HexRecordCheck CheckHexRecord(std::size_t index, const std::string& line) {
+    // The textual type test of the update's walk names the record in the messages.
+    const std::string name = IsDataRecord(line) ? "data record" : "record";
+    const std::string_view digits = std::string_view(line).substr(1);
+    // Count, address high, address low, type and checksum are five pairs; the count adds its
+    // data pairs once it can be read.
+    std::size_t needed = 10;
+    if (digits.size() >= 2 && AllHex(digits.substr(0, 2))) {
+        needed = 2 * (std::size_t{PairAt(line, 0)} + 5);
+    }
+    if (!AllHex(digits.substr(0, needed))) {
+        return {{}, Problem(index, name + " is not hexadecimal.")};
+    }
+    if (digits.size() < needed) {
+        return {{}, Problem(index, name + " is cut short.")};
+    }
+    if (digits.size() > needed) {
+        return {{}, Problem(index, name + " has text after its checksum.")};
+    }
+    const std::size_t pairs = needed / 2;
+    HexRecord record;
+    record.count = PairAt(line, 0);
+    record.type = PairAt(line, 3);
+    if (record.type > LastRecordType) {
+        return {{}, Problem(index, "record type is " + Hex2(record.type) + ", not 00 to 05.")};
+    }
+    if (record.type == DataRecordType && record.count > MaxDataRecordBytes) {
+        return {{}, Problem(index, "data record has more than 17 data bytes.")};
+    }
+    unsigned sum = 0;
+    for (std::size_t k = 0; k + 1 < pairs; ++k) {
+        sum += PairAt(line, k);
+    }
+    const unsigned expected = (0x100 - (sum & 0xFF)) & 0xFF;
+    const unsigned checksum = PairAt(line, pairs - 1);
+    if (checksum != expected) {
+        return {{},
+                Problem(index, "checksum is 0x" + Hex2(checksum) + ", the record's bytes give 0x" +
+                                   Hex2(expected) + ".")};
+    }
+    return {record, {}};
+}
+
+// What the lines after the header hold, for the checks of the whole text.
+struct TextContents {
+    std::optional<std::size_t> firstErase;
+    bool writesData = false;
+    bool endOfFile = false;
+};
+
+std::optional<FirmwareTextProblem> CheckRecordLine(std::size_t index, const std::string& line,
+                                                   TextContents& contents) {
+    if (IsBlank(line)) {
+        return std::nullopt;
+    }
+    if (line[0] == '$') {
+        if (!contents.firstErase) {
+            contents.firstErase = index;
+        }
+        return CheckEraseRecord(index, line);
+    }
+    if (line[0] == ':') {
+        const HexRecordCheck check = CheckHexRecord(index, line);
+        if (check.record) {
+            contents.writesData |= check.record->type == DataRecordType && check.record->count > 0;
+            contents.endOfFile |= check.record->type == EndOfFileRecordType;
+        }
+        return check.problem;
+    }
+    return Problem(index, "not a firmware record.");
+}
+
 } // namespace
 
-std::optional<FirmwareTextProblem> CheckFirmwareText(const std::vector<std::string>& lines) {
+std::optional<FirmwareTextProblem> CheckFirmwareText(const std::vector<std::string>& lines,
+                                                     std::optional<std::size_t> nulBeforeMoreText) {
     if (lines.empty()) {
         return FirmwareTextProblem{0, "Firmware file is empty."};
     }
-    const FirmwareHeader header = ReadFirmwareHeader(lines.front());
-    if (!header.valid) {
-        return std::nullopt;
+    if (auto problem = CheckHeader(lines.front())) {
+        return problem;
     }
-    if (!header.modelCode) {
-        return Problem(0, "model code is not hexadecimal.");
-    }
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        if (auto problem = CheckRecordLine(static_cast<int>(index), lines[index])) {
+    TextContents contents;
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+        if (auto problem = CheckRecordLine(index, lines[index], contents)) {
             return problem;
         }
+    }
+    if (nulBeforeMoreText && !contents.endOfFile) {
+        return Problem(*nulBeforeMoreText, "the text stops at a NUL with no end-of-file record before it.");
+    }
+    if (contents.firstErase && !contents.writesData) {
+        return Problem(*contents.firstErase, "erase record in a file that writes no data.");
     }
     return std::nullopt;
 }

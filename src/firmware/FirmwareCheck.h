@@ -1,8 +1,10 @@
 #pragma once
 
-// The pre-flight check of a firmware text, run before anything is erased, so that a file the
-// update could not send whole is refused while the servo's firmware is still intact.
+// The pre-flight check of a firmware text, run before anything is erased: a text is sent only
+// when every line of it is whole, so that a damaged or wrong file is refused while the servo's
+// firmware is still intact.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,22 +14,32 @@ namespace servo::firmware {
 // Data records carry at most this many data bytes: marker, count, address, type and data
 // then fill the 22 bytes of one command.
 inline constexpr int MaxDataRecordBytes = 17;
-// A record line yields at most this many bytes: the 64-byte command buffer less the marker.
-inline constexpr int MaxYieldedBytes = 63;
+// Intel HEX record types: 00 data, 01 end of file, 02 and 04 extended segment and linear
+// address, 03 and 05 start addresses.
+inline constexpr int DataRecordType = 0x00;
+inline constexpr int EndOfFileRecordType = 0x01;
+inline constexpr int LastRecordType = 0x05;
 
 struct FirmwareTextProblem {
     int line = 0;     // zero-based index in the text, the header being line 0
-    std::string what; // one complete log line, e.g. "Firmware file line 12: data record is not hexadecimal."
+    std::string what; // one complete log line, e.g. "Firmware file line 12: not a firmware record."
 };
 
-// The first problem in file order, or nothing when the update can send every record:
-// - the text has no line at all;
-// - line 0 contains "@" and its model code (pairs at 2 and 4) is not hexadecimal;
-// - an erase record's parameters are not hexadecimal;
-// - a data record has a pair that is not hexadecimal, yields more than 63 bytes, or has more
-//   than 17 data bytes by its count LL or by the bytes the line carries.
-// A line 0 without "@" is no problem here and nothing after it is checked: the update stops
-// quietly at that header before it reads any record.
-std::optional<FirmwareTextProblem> CheckFirmwareText(const std::vector<std::string>& lines);
+// The first problem in file order, or nothing when the text is whole:
+// - line 0 is the header: "@" in column 1, the model code as four hexadecimal digits at
+//   positions 2-5, then anything (the model name) that does not make it an erase or data
+//   record as the update walks the lines;
+// - every later line is empty (nothing but blanks, tabs and 0x1A), an erase record ("$" in
+//   column 1 and two hex pairs, nothing else) or one complete Intel HEX record: ":", then the
+//   count LL, the address, the type, LL data bytes and the checksum, all as hex pairs in
+//   either case and nothing after them; the type is 00 to 05, the checksum is the two's
+//   complement of the sum of the bytes before it, and a data record (type 00) carries at most
+//   17 data bytes;
+// - when a NUL ends the text with more than NULs behind it (nulBeforeMoreText, the line it
+//   stands in: SplitText), an end-of-file record must come before it;
+// - a text with an erase record writes at least one data byte.
+// Such a text is walked by the update exactly as the firmware text's own rules walk it.
+std::optional<FirmwareTextProblem> CheckFirmwareText(const std::vector<std::string>& lines,
+                                                     std::optional<std::size_t> nulBeforeMoreText);
 
 } // namespace servo::firmware

@@ -4,6 +4,8 @@
 #include "cipher/FormatConstants.h"
 #include "firmware/FirmwareLines.h"
 
+#include <utility>
+
 namespace servo::firmware {
 
 FirmwareText LoadFirmwareText(cipher::TXAes& xs1, const std::filesystem::path& path) {
@@ -29,7 +31,9 @@ FirmwareText LoadFirmwareText(cipher::TXAes& xs1, const std::filesystem::path& p
         text.error = FirmwareLoadError::CannotDecrypt;
         return text;
     }
-    text.lines = SplitFirmwareLines(file.plain);
+    SplitText split = SplitFirmwareText(file.plain);
+    text.lines = std::move(split.lines);
+    text.nulBeforeMoreText = split.nulBeforeMoreText;
     text.error = text.lines.empty() ? FirmwareLoadError::Empty : FirmwareLoadError::None;
     return text;
 }

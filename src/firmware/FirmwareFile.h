@@ -6,8 +6,10 @@
 
 #include "cipher/Xaes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,14 @@ struct FirmwareText {
     int decryptResult = cipher::DecResult::CannotOpen;
     // The lines of the text, numbered from 0 by their index. Empty unless error is None.
     std::vector<std::string> lines;
+    // The line in which a NUL ends the text with more than NULs behind it (SplitText).
+    std::optional<std::size_t> nulBeforeMoreText;
 
     bool Loaded() const { return error == FirmwareLoadError::None; }
 };
 
 // Sets xs1's key length to 16, decrypts the file at path with the firmware key and splits the
-// plain text into lines (SplitFirmwareLines). Only a regular file is opened, so a folder, a
+// plain text into lines (SplitFirmwareText). Only a regular file is opened, so a folder, a
 // FIFO or a device is refused without waiting on it. A file that does not decrypt whole gives
 // CannotDecrypt, even where the decryption got some blocks out of it.
 FirmwareText LoadFirmwareText(cipher::TXAes& xs1, const std::filesystem::path& path);

@@ -2,7 +2,9 @@
 
 // The decrypted firmware file as a list of text lines.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,5 +17,17 @@ namespace servo::firmware {
 // A terminator at the very end does not open another line ("a\r\nb\r\n" is two lines), a
 // final line without one still counts, and an empty text has no lines.
 std::vector<std::string> SplitFirmwareLines(std::span<const std::uint8_t> plain);
+
+struct SplitText {
+    std::vector<std::string> lines; // as SplitFirmwareLines gives them
+    // The number of the line in which the first NUL stands, when a byte other than NUL follows
+    // it: the text ends there although more text came behind it. A NUL right after a line end
+    // stands in the line that would come next (lines.size()). Nothing when the text has no NUL
+    // or only NULs from its first one on.
+    std::optional<std::size_t> nulBeforeMoreText;
+};
+
+// The lines of the plain text and where a NUL cut it.
+SplitText SplitFirmwareText(std::span<const std::uint8_t> plain);
 
 } // namespace servo::firmware

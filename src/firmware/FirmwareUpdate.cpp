@@ -85,8 +85,8 @@ void FirmwareUpdate::imgUPFClick() {
     }
 
     // The whole file is decoded and checked before the boot loader is asked for anything that
-    // changes the servo: a file the update could not send whole is refused with the firmware
-    // still intact.
+    // changes the servo: a file that is not whole, or that the update could not send whole, is
+    // refused with the firmware still intact.
     std::vector<std::string> lines;
     if (const auto problem = LoadProblem(*path, lines)) {
         view_.LogMessage(*problem);
@@ -104,15 +104,8 @@ void FirmwareUpdate::imgUPFClick() {
         return;
     }
 
-    // The model code and name are read but not compared with anything; a header without "@"
-    // ends the update without a word.
-    const FirmwareHeader header = ReadFirmwareHeader(lines.front());
-    if (!header.valid) {
-        adapterLink_.SendResetSequence();
-        RestartPoll();
-        return;
-    }
-
+    // The header's model code and name are not compared with anything; the pre-flight check has
+    // already refused a text whose line 0 is no header.
     view_.LogMessage("Update....Don't Remove device!");
     view_.RepaintHiddenLog();
 
@@ -157,7 +150,7 @@ std::optional<std::string> FirmwareUpdate::LoadProblem(const std::string& path,
     if (!text.Loaded()) {
         return FirmwareLoadMessage(text);
     }
-    if (const auto problem = CheckFirmwareText(text.lines)) {
+    if (const auto problem = CheckFirmwareText(text.lines, text.nulBeforeMoreText)) {
         return problem->what;
     }
     lines = std::move(text.lines);

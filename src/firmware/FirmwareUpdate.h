@@ -8,13 +8,13 @@
 // adapter's LED.
 //
 // The chosen file is decrypted in memory and checked whole (CheckFirmwareText) before the key
-// exchange. A file that cannot be opened or decrypted, is empty or fails the check is refused
-// with one log line naming the problem (and its line), the red LED, the reset and the poll
-// restarted; nothing has been erased then. A record that could still not be sent while walking
-// the text (the check rules this out) is never sent in part: the update logs
-// "Firmware file line N: record cannot be sent." and ends as after a write error. A record
-// whose answer does not come (a failed or refused reply) has failed, even when its checksum is
-// 0x00: the write error then reports the byte as 0x00.
+// exchange. A file that cannot be opened or decrypted, is empty or fails the check (a line 0
+// that is no header included) is refused with one log line naming the problem (and its line),
+// the red LED, the reset and the poll restarted; nothing has been erased then. A record that
+// could still not be sent while walking the text (the check rules this out) is never sent in
+// part: the update logs "Firmware file line N: record cannot be sent." and ends as after a
+// write error. A record whose answer does not come (a failed or refused reply) has failed,
+// even when its checksum is 0x00: the write error then reports the byte as 0x00.
 
 #include "cipher/Xaes.h"
 #include "firmware/BootPayloads.h"

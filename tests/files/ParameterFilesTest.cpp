@@ -1,12 +1,14 @@
 #include "files/ParameterFiles.h"
 
 #include "files/AtomicWrite.h"
+#include "support/HexBytes.h"
 #include "support/LinkRig.h"
 #include "support/TempDir.h"
 
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/resource.h>
 
 namespace servo::testing {
@@ -55,6 +57,10 @@ struct WrongSizeCase {
     std::size_t size;
 };
 
+void PrintTo(const WrongSizeCase& c, std::ostream* os) {
+    *os << FamilyName(c.family) << ", a file of " << c.size << " bytes";
+}
+
 class WrongSizeTest : public ParameterFilesTest, public ::testing::WithParamInterface<WrongSizeCase> {};
 
 TEST_P(WrongSizeTest, AFileOfTheWrongSizeIsRefusedAndChangesNothing) {
@@ -64,13 +70,15 @@ TEST_P(WrongSizeTest, AFileOfTheWrongSizeIsRefusedAndChangesNothing) {
     EXPECT_TRUE(rig.view.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WrongSizeTest,
-                         ::testing::Values(WrongSizeCase{ServoFamily::FamilyD, 95},
-                                           WrongSizeCase{ServoFamily::FamilyA, 22},
-                                           WrongSizeCase{ServoFamily::FamilyB, 94},
-                                           WrongSizeCase{ServoFamily::FamilyC, 96},
-                                           WrongSizeCase{ServoFamily::FamilyNone, 0},
-                                           WrongSizeCase{ServoFamily::FamilyA, 1 << 20}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WrongSizeTest,
+    ::testing::Values(WrongSizeCase{ServoFamily::FamilyD, 95}, WrongSizeCase{ServoFamily::FamilyA, 22},
+                      WrongSizeCase{ServoFamily::FamilyB, 94}, WrongSizeCase{ServoFamily::FamilyC, 96},
+                      WrongSizeCase{ServoFamily::FamilyNone, 0},
+                      WrongSizeCase{ServoFamily::FamilyA, 1 << 20}),
+    [](const auto& info) {
+        return std::string(FamilyName(info.param.family)) + "_" + std::to_string(info.param.size) + "Bytes";
+    });
 
 TEST_F(ParameterFilesTest, TheFamilyBMarkerSeparatesFamilyBFilesFromFamilyAFiles) {
     std::vector<std::uint8_t> familyB = Bytes(95, 3);
@@ -94,6 +102,52 @@ TEST_F(ParameterFilesTest, TheFamilyBMarkerSeparatesFamilyBFilesFromFamilyAFiles
     EXPECT_EQ(rig.view.shown.back().family, ServoFamily::FamilyC) << "FamilyC takes any 95-byte file";
     EXPECT_EQ(rig.view.log.size(), 2u) << "a good Open logs nothing";
 }
+
+// Bytes 93 and 94 of a 95-byte file, 56 33, mark a FamilyB file; one of them alone marks nothing.
+struct MarkerCase {
+    ServoFamily family;
+    std::array<std::uint8_t, 2> marker; // bytes 93 and 94
+    bool taken;
+};
+
+void PrintTo(const MarkerCase& c, std::ostream* os) {
+    *os << FamilyName(c.family) << ", bytes 93-94 " << HexBytes(c.marker) << ": "
+        << (c.taken ? "taken" : "refused");
+}
+
+class FamilyBMarkerTest : public ParameterFilesTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(FamilyBMarkerTest, OnlyBothMarkerBytesMakeAFamilyBFile) {
+    const MarkerCase& c = GetParam();
+    std::vector<std::uint8_t> file = Bytes(95, 3);
+    file[93] = c.marker[0];
+    file[94] = c.marker[1];
+    Open(c.family, file);
+    if (c.taken) {
+        EXPECT_TRUE(rig.view.log.empty());
+        ASSERT_EQ(rig.view.shown.size(), 1u);
+        EXPECT_EQ(rig.view.shown[0].family, c.family);
+        EXPECT_EQ(paramBlock[93], c.marker[0]);
+        EXPECT_EQ(paramBlock[94], c.marker[1]);
+    } else {
+        EXPECT_THAT(rig.view.log, ElementsAre("Incorrect config file,please check it."));
+        EXPECT_TRUE(BlockUntouched());
+        EXPECT_TRUE(rig.view.shown.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, FamilyBMarkerTest,
+                         ::testing::Values(MarkerCase{ServoFamily::FamilyB, {0x56, 0x33}, true},
+                                           MarkerCase{ServoFamily::FamilyB, {0x56, 0x00}, false},
+                                           MarkerCase{ServoFamily::FamilyB, {0x00, 0x33}, false},
+                                           MarkerCase{ServoFamily::FamilyB, {0x33, 0x56}, false},
+                                           MarkerCase{ServoFamily::FamilyA, {0x56, 0x33}, false},
+                                           MarkerCase{ServoFamily::FamilyA, {0x56, 0x00}, true},
+                                           MarkerCase{ServoFamily::FamilyA, {0x00, 0x33}, true}),
+                         [](const auto& info) {
+                             return std::string(FamilyName(info.param.family)) + "_" +
+                                    HexBytes(info.param.marker, "");
+                         });
 
 TEST_F(ParameterFilesTest, FamilyDFilesAre22Bytes) {
     Open(ServoFamily::FamilyD, Bytes(22, 9));
@@ -139,6 +193,26 @@ TEST_F(ParameterFilesTest, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     dir.Write("out.svo", Bytes(10, 0));
     EXPECT_EQ(Save(ServoFamily::FamilyC).size(), 95u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+// Save puts a new file in the old one's place rather than writing over its bytes: another name
+// of the old file, a hard link as backup tools make them, keeps the old bytes.
+TEST_F(ParameterFilesTest, SaveLeavesASecondLinkToTheOldFileWithTheOldBytes) {
+    const std::vector<std::uint8_t> old = Bytes(95, 100);
+    dir.Write("out.svo", old);
+    std::error_code linked;
+    std::filesystem::create_hard_link(dir.File("out.svo"), dir.File("backup.svo"), linked);
+    ASSERT_FALSE(linked) << linked.message();
+    std::ranges::fill(paramBlock, 0x10);
+
+    const std::vector<std::uint8_t> saved = Save(ServoFamily::FamilyA);
+
+    ASSERT_EQ(saved.size(), 95u);
+    EXPECT_EQ(saved[0], 0x10);
+    EXPECT_EQ(saved[1], 0x77);
+    EXPECT_EQ(HexBytes(TempDir::Read(dir.File("backup.svo"))), HexBytes(old))
+        << "the old file is not written over";
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.File("out.svo")), 1u);
 }
 
 TEST_F(ParameterFilesTest, AFailedSaveShowsTheReasonAndKeepsTheOldFile) {

@@ -1,11 +1,13 @@
 #include "files/ServiceDump.h"
 
+#include "support/HexBytes.h"
 #include "support/RecordingLinkView.h"
 #include "support/ServiceDumps.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace servo::testing {
 namespace {
@@ -31,6 +33,35 @@ struct ParseCase {
     const char* message;
 };
 
+const char* KindName(DumpParse::Kind kind) {
+    switch (kind) {
+    case DumpParse::Kind::Ok:
+        return "Ok";
+    case DumpParse::Kind::WrongMarker:
+        return "WrongMarker";
+    case DumpParse::Kind::WrongHeader:
+        return "WrongHeader";
+    case DumpParse::Kind::BadCount:
+        return "BadCount";
+    case DumpParse::Kind::Malformed:
+        return "Malformed";
+    }
+    return "?";
+}
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name << ": " << QuotedText(c.text) << " -> " << KindName(c.kind) << ", bytes ["
+        << HexBytes(c.bytes) << "], message " << QuotedText(c.message);
+}
+
+// A whole parameter block: as many bytes as the parse is given room for.
+const std::vector<std::uint8_t> FullBlock = [] {
+    std::vector<std::uint8_t> bytes(95);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(0xA0 + 3 * i);
+    return bytes;
+}();
+
 class ParseServiceDumpTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseServiceDumpTest, ChecksTheHeaderAndReadsOneByteALine) {
@@ -39,8 +70,10 @@ TEST_P(ParseServiceDumpTest, ChecksTheHeaderAndReadsOneByteALine) {
     EXPECT_EQ(parse.kind, c.kind);
     if (c.kind == DumpParse::Kind::Ok) {
         EXPECT_EQ(parse.bytes, c.bytes);
+        EXPECT_EQ(parse.message, "") << "a good dump carries no message";
+    } else {
+        EXPECT_THAT(parse.message, HasSubstr(c.message));
     }
-    EXPECT_THAT(parse.message, HasSubstr(c.message));
 }
 
 std::string Lower(std::string s) {
@@ -83,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error 702:Incorrect config file!"},
         ParseCase{
             "NameNotTrimmed", Marker + "\n1\nSV-A100 \n0\n", DumpParse::Kind::WrongHeader, {}, "Error 702"},
+        ParseCase{"CountOfTheWholeBlock", DumpText("SV-A100", FullBlock), DumpParse::Kind::Ok, FullBlock, ""},
         ParseCase{"CountAboveTheBlock", Marker + "\n1\nSV-A100\n96\n", DumpParse::Kind::BadCount, {}, "96"},
         ParseCase{"NegativeCount", Marker + "\n1\nSV-A100\n-1\n", DumpParse::Kind::BadCount, {}, "-1"},
         ParseCase{"VersionNotANumber",
@@ -155,9 +189,14 @@ TEST_F(ImportServiceDumpTest, UsesTheFirst512BytesOfAFileUpTo1024AndRefusesLarge
 }
 
 struct RefusalCase {
+    const char* name;
     std::string text;
     const char* logLine;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name << ": " << QuotedText(c.text) << " -> " << QuotedText(c.logLine);
+}
 
 class ImportRefusalTest : public ImportServiceDumpTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -171,9 +210,12 @@ TEST_P(ImportRefusalTest, ARefusedDumpIsLoggedAndStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dumps, ImportRefusalTest,
-    ::testing::Values(RefusalCase{DumpText("SV-B200", {1}), "Error 702:Incorrect config file!"},
-                      RefusalCase{DumpText("SV-A100", {1}, "WRONG"), "Error 701"},
-                      RefusalCase{DumpText("SV-A100", std::vector<std::uint8_t>(96, 1)), "Error 703"}));
+    ::testing::Values(RefusalCase{"AnotherServo", DumpText("SV-B200", {1}),
+                                  "Error 702:Incorrect config file!"},
+                      RefusalCase{"WrongMarker", DumpText("SV-A100", {1}, "WRONG"), "Error 701"},
+                      RefusalCase{"CountAboveTheBlock", DumpText("SV-A100", std::vector<std::uint8_t>(96, 1)),
+                                  "Error 703"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImportServiceDumpTest, AParameterFileChosenByMistakeDecryptsToNoise) {
     std::vector<std::uint8_t> raw(95, 0x11);

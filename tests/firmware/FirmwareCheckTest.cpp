@@ -15,23 +15,19 @@ using Lines = std::vector<std::string>;
 
 const std::string Header = "@0A1BSERVO 01";
 const std::string Erase = "$0102";
+// Count 0x10, address 0x0100, checksum 0x40.
 const std::string Sixteen = ":10010000214601360121470136007EFE09D2190140";
 // 17 data bytes 0x01..0x11, count 0x11, address 0x1234, checksum 0x10.
 const std::string Seventeen = ":111234000102030405060708090A0B0C0D0E0F101110";
-
-std::string DataLineYielding(int bytes) {
-    // Count 0x10, address 0, type 00, then filler pairs up to the wanted number of bytes.
-    std::string line = ":10000000";
-    for (int i = 4; i < bytes; ++i) {
-        line += "AA";
-    }
-    return line;
-}
+// 18 data bytes 0x00..0x11 at address 0, checksum 0x55.
+const std::string Eighteen = ":12000000000102030405060708090A0B0C0D0E0F101155";
+const std::string EndOfFile = ":00000001FF";
 
 struct CheckCase {
     const char* name;
     Lines lines;
-    std::optional<int> line;
+    std::optional<std::size_t> nulBeforeMoreText;
+    std::optional<int> line; // the line of the problem; nothing when the text is whole
     std::string what;
 };
 
@@ -43,7 +39,7 @@ class CheckFirmwareTextTest : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckFirmwareTextTest, ReportsTheFirstProblem) {
     const CheckCase& c = GetParam();
-    const auto problem = CheckFirmwareText(c.lines);
+    const auto problem = CheckFirmwareText(c.lines, c.nulBeforeMoreText);
     ASSERT_EQ(problem.has_value(), c.line.has_value()) << (problem ? problem->what : "no problem");
     if (problem) {
         EXPECT_EQ(problem->line, *c.line);
@@ -51,63 +47,182 @@ TEST_P(CheckFirmwareTextTest, ReportsTheFirstProblem) {
     }
 }
 
+// Texts the update sends as they are.
 INSTANTIATE_TEST_SUITE_P(
-    Table, CheckFirmwareTextTest,
+    Whole, CheckFirmwareTextTest,
     testing::Values(
-        CheckCase{"GoodFile", {Header, Erase, ":020000040000FA", Sixteen, Seventeen, ":00000001FF"}, {}, ""},
-        CheckCase{"HeaderOnly", {Header}, {}, ""},
-        CheckCase{"OtherLinesAreNotRead", {Header, "", "; comment", ":00000001ZZ", Sixteen}, {}, ""},
-        CheckCase{"Empty", {}, 0, "Firmware file is empty."},
+        CheckCase{"GoodFile", {Header, Erase, ":020000040000FA", Sixteen, Seventeen, EndOfFile}, {}, {}, ""},
+        CheckCase{"HeaderOnly", {Header}, {}, {}, ""},
+        CheckCase{"ShortestHeader", {"@0A1B", Erase, Sixteen}, {}, {}, ""},
+        CheckCase{"RecordsThatSendNothing",
+                  {Header, ":020000021000EC", ":0400000508000131BD", ":0000000000", EndOfFile},
+                  {},
+                  {},
+                  ""},
         CheckCase{
-            "BadModelCode", {"@0A1ZSERVO", Erase}, 0, "Firmware file line 0: model code is not hexadecimal."},
+            "EmptyAndBlankLines", {Header, "", " \t", "\x1A", Erase, "", Sixteen, "\t\x1A "}, {}, {}, ""},
         CheckCase{
-            "MissingModelCode", {"@", Erase}, 0, "Firmware file line 0: model code is not hexadecimal."},
-        CheckCase{"HeaderWithoutAtIsNotAProblem", {"#0A1Z", "$ZZZZ", ":10000000ZZ"}, {}, ""},
+            "LowerCase", {"@0a1bservo", "$a0ff", ":10010000214601360121470136007efe09d2190140"}, {}, {}, ""},
+        CheckCase{"HeaderNameWithRecordCharacters", {"@0A1B:SV-A1", Erase, Sixteen}, {}, {}, ""},
+        CheckCase{"NulAfterTheEndOfFileRecord", {Header, Erase, Sixteen, EndOfFile}, 4, {}, ""}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+// Each kind of defect once.
+INSTANTIATE_TEST_SUITE_P(
+    Refused, CheckFirmwareTextTest,
+    testing::Values(
+        CheckCase{"Empty", {}, {}, 0, "Firmware file is empty."},
+        CheckCase{"HeaderWithoutAt",
+                  {"#0A1BSERVO", Erase, Sixteen},
+                  {},
+                  0,
+                  "Firmware file line 0: not a firmware header."},
+        CheckCase{
+            "AtNotInColumnOne", {"X0A1B@", Sixteen}, {}, 0, "Firmware file line 0: not a firmware header."},
+        CheckCase{"ModelCodeNotHex",
+                  {"@0A1ZSERVO", Erase},
+                  {},
+                  0,
+                  "Firmware file line 0: model code is not hexadecimal."},
+        CheckCase{
+            "ModelCodeCut", {"@0A1", Erase}, {}, 0, "Firmware file line 0: model code is not hexadecimal."},
+        CheckCase{"HeaderIsAnEraseRecord",
+                  {"@0A1BSV$100", Sixteen},
+                  {},
+                  0,
+                  "Firmware file line 0: header is also a record."},
+        CheckCase{"HeaderIsADataRecord",
+                  {"@0A1BSV00:", Sixteen},
+                  {},
+                  0,
+                  "Firmware file line 0: header is also a record."},
+        CheckCase{"CommentLine",
+                  {Header, Erase, "; built 2021-04-01", Sixteen},
+                  {},
+                  2,
+                  "Firmware file line 2: not a firmware record."},
+        CheckCase{"DollarNotInColumnOne",
+                  {Header, " $0102", Sixteen},
+                  {},
+                  1,
+                  "Firmware file line 1: not a firmware record."},
+        CheckCase{"ColonNotInColumnOne",
+                  {Header, Erase, " " + Sixteen},
+                  {},
+                  2,
+                  "Firmware file line 2: not a firmware record."},
         CheckCase{"EraseNotHex",
                   {Header, Erase, "$0G02", Sixteen},
+                  {},
                   2,
                   "Firmware file line 2: erase record is not hexadecimal."},
-        CheckCase{
-            "EraseCutShort", {Header, "$01"}, 1, "Firmware file line 1: erase record is not hexadecimal."},
+        CheckCase{"EraseCutShort",
+                  {Header, "$01", Sixteen},
+                  {},
+                  1,
+                  "Firmware file line 1: erase record is not hexadecimal."},
+        CheckCase{"EraseWithOtherText",
+                  {Header, "$0102$", Sixteen},
+                  {},
+                  1,
+                  "Firmware file line 1: erase record has text after its two pairs."},
         CheckCase{"DataNotHex",
                   {Header, Erase, Sixteen, ":10010000214601360121470136007EFE09D21901 0"},
+                  {},
                   3,
                   "Firmware file line 3: data record is not hexadecimal."},
+        CheckCase{"TypeNotHex",
+                  {Header, Erase, ":0200000G0000F8", Sixteen},
+                  {},
+                  2,
+                  "Firmware file line 2: record is not hexadecimal."},
+        CheckCase{"CountNotHex",
+                  {Header, Erase, ":X00100010E"},
+                  {},
+                  2,
+                  "Firmware file line 2: record is not hexadecimal."},
+        CheckCase{"OnlyAColon", {Header, Erase, ":"}, {}, 2, "Firmware file line 2: record is cut short."},
+        CheckCase{"DigitDropped",
+                  {Header, Erase, ":10010000214601360121470136007EFE09D219014"},
+                  {},
+                  2,
+                  "Firmware file line 2: data record is cut short."},
+        CheckCase{"DigitAfterTheChecksum",
+                  {Header, Erase, ":0100000055AAF"},
+                  {},
+                  2,
+                  "Firmware file line 2: data record has text after its checksum."},
+        CheckCase{"BlankAfterTheChecksum",
+                  {Header, Erase, Sixteen, EndOfFile + " "},
+                  {},
+                  3,
+                  "Firmware file line 3: record has text after its checksum."},
+        CheckCase{"TypeSix",
+                  {Header, Erase, Sixteen, ":0100000655A4"},
+                  {},
+                  3,
+                  "Firmware file line 3: record type is 06, not 00 to 05."},
+        CheckCase{"WrongChecksum",
+                  {Header, Erase, ":10010000214601360121470136007EFE09D2190141"},
+                  {},
+                  2,
+                  "Firmware file line 2: checksum is 0x41, the record's bytes give 0x40."},
+        CheckCase{"WrongChecksumOfAnEndOfFileRecord",
+                  {Header, Erase, Sixteen, ":00000001FE"},
+                  {},
+                  3,
+                  "Firmware file line 3: checksum is 0xFE, the record's bytes give 0xFF."},
         CheckCase{"EighteenDataBytes",
-                  {Header, Erase, ":1200000000010203040506070809AABBCCDDEEFF1011EE"},
+                  {Header, Erase, Eighteen},
+                  {},
                   2,
                   "Firmware file line 2: data record has more than 17 data bytes."},
-        CheckCase{"CountAboveSeventeen",
-                  {Header, ":12000000AA"},
+        CheckCase{"CutByANul",
+                  {Header, Erase, Sixteen},
+                  3,
+                  3,
+                  "Firmware file line 3: the text stops at a NUL with no end-of-file record before it."},
+        CheckCase{"EraseWithoutData",
+                  {Header, Erase, "$0202", EndOfFile},
+                  {},
                   1,
-                  "Firmware file line 1: data record has more than 17 data bytes."},
-        CheckCase{"LineCarriesMoreThanItsCount",
-                  {Header, Seventeen + "00"},
-                  1,
-                  "Firmware file line 1: data record has more than 17 data bytes."},
-        CheckCase{"YieldsSixtyFourBytes",
-                  {Header, DataLineYielding(64)},
-                  1,
-                  "Firmware file line 1: data record yields more than 63 bytes."},
+                  "Firmware file line 1: erase record in a file that writes no data."},
+        CheckCase{"EraseWithAnEmptyDataRecordOnly",
+                  {Header, ":0000000000", Erase},
+                  {},
+                  2,
+                  "Firmware file line 2: erase record in a file that writes no data."},
         CheckCase{"FirstProblemWins",
                   {Header, Sixteen, "$XX00", ":10000000GG"},
+                  5,
                   2,
                   "Firmware file line 2: erase record is not hexadecimal."},
-        CheckCase{"LineBothEraseAndDataCheckedAsData",
+        CheckCase{"LineBothEraseAndData",
                   {Header, ":01000000G5AA$"},
+                  {},
                   1,
                   "Firmware file line 1: data record is not hexadecimal."}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckFirmwareTextTest, LineNumbersAreIndicesOfTheSplitText) {
     const std::string plain = Header + "\r\n" + Erase + "\r\n\r\n" + Sixteen + "\n:0100000055GA\r";
-    const Lines lines =
-        SplitFirmwareLines(std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()));
-    ASSERT_EQ(lines.size(), 5u);
-    const auto problem = CheckFirmwareText(lines);
+    const SplitText text =
+        SplitFirmwareText(std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()));
+    ASSERT_EQ(text.lines.size(), 5u);
+    const auto problem = CheckFirmwareText(text.lines, text.nulBeforeMoreText);
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->line, 4);
     EXPECT_EQ(problem->what, "Firmware file line 4: data record is not hexadecimal.");
+}
+
+TEST(CheckFirmwareTextTest, ANulInsideARecordLineIsReportedThere) {
+    using namespace std::string_literals;
+    const std::string plain = Header + "\r\n" + Erase + "\r\n" + Sixteen + "\r\n:000000\0"s + "01FF\r\n";
+    const SplitText text =
+        SplitFirmwareText(std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()));
+    const auto problem = CheckFirmwareText(text.lines, text.nulBeforeMoreText);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->what, "Firmware file line 3: record is cut short.");
 }
 
 } // namespace

@@ -2,48 +2,18 @@
 // -O ihex) inside a firmware text, encrypted in the firmware file format, flashed through the
 // simulated boot loader and compared byte for byte with objcopy -O binary of the same section.
 
-#include "firmware/UpdateRig.h"
+#include "firmware/SampleImage.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <sstream>
 
 namespace servo::testing {
 namespace {
 
-// Where the build put the image (tests/firmware/CMakeLists.txt).
-constexpr std::uint16_t SampleAddress = SERVO_SAMPLE_ADDRESS;
-
-std::string ReadText(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> HexLines(const std::string& hex) {
-    std::vector<std::string> lines;
-    std::istringstream in(hex);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
 TEST(FirmwareImageTest, AProgramFlashesThroughTheBootLoaderByteForByte) {
-    const std::string hex = ReadText(SERVO_SAMPLE_HEX);
-    const std::string binText = ReadText(SERVO_SAMPLE_BIN);
-    const std::vector<std::uint8_t> image(binText.begin(), binText.end());
+    const std::vector<std::uint8_t> image = SampleImageBytes();
     ASSERT_GT(image.size(), 200u) << "the sample program was built";
     ASSERT_LE(SampleAddress + image.size(), sim::SimBootLoader::FlashSize);
-
-    std::vector<std::string> lines = {SampleHeader, "$1004", "$1104"};
-    const std::vector<std::string> records = HexLines(hex);
-    lines.insert(lines.end(), records.begin(), records.end());
+    const std::vector<std::string> lines = SampleFirmwareLines();
     ASSERT_EQ(lines.back(), ":00000001FF");
 
     UpdateRig rig;

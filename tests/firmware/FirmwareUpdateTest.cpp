@@ -6,6 +6,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 
 namespace servo::testing {
@@ -99,7 +100,7 @@ const Effects NoVersion{"r", 1, true, false, false, false};
 const Effects TooOldVersion{"", 1, true, false, false, false};
 const Effects Cancelled{"r", 1, false, false, false, false};
 const Effects FileRefused{"r", 1, true, false, false, false};
-const Effects StopAfterKey{"", 1, true, false, true, false}; // key exchange failed, header without "@"
+const Effects KeyFailed{"", 1, true, false, true, false};
 const Effects RecordError{"rr", 1, false, false, true, true};
 const Effects Success{"g", 1, true, true, true, true};
 const Effects AdapterGone{"", 0, false, false, true, true}; // nothing reaches the adapter any more
@@ -127,6 +128,27 @@ std::function<void(UpdateRig&)> ChooseGoodWith(std::size_t index, std::string li
         auto lines = GoodText;
         lines[index] = line;
         Choose(r, lines);
+    };
+}
+// The good text without the given lines.
+std::function<void(UpdateRig&)> ChooseGoodWithout(std::vector<std::size_t> dropped) {
+    return [dropped](UpdateRig& r) {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < GoodText.size(); ++i) {
+            if (std::find(dropped.begin(), dropped.end(), i) == dropped.end()) {
+                lines.push_back(GoodText[i]);
+            }
+        }
+        Choose(r, lines);
+    };
+}
+// The good text up to the given line, then a NUL and the rest of it: damage that ends the text
+// early.
+std::function<void(UpdateRig&)> ChooseTextCutAt(std::size_t line) {
+    return [line](UpdateRig& r) {
+        const std::vector<std::string> before(GoodText.begin(), GoodText.begin() + static_cast<long>(line));
+        const std::vector<std::string> after(GoodText.begin() + static_cast<long>(line), GoodText.end());
+        r.ChooseFirmware(JoinLines(before) + std::string(1, '\0') + JoinLines(after));
     };
 }
 // A setting of the simulation, then the good text.
@@ -218,6 +240,18 @@ void SecondDataAnswered0x07(UpdateRig& r) {
 void FirstDataWithErrorFlag(UpdateRig& r) {
     r.adapter.InjectFault({sim::FaultKind::ErrorFlag, FirmwareRecord, 2});
 }
+// Line 5 replaced by a data record whose checksum, the answer the boot loader must give, is 0x00:
+// 0x01 + 0x20 + 0x10 + 0x00 + 0xCF = 0x100.
+const std::string ZeroChecksumRecord = ":01201000CF00";
+std::function<void(UpdateRig&)> ZeroChecksumRecordWith(std::optional<sim::FaultKind> fault) {
+    return [fault](UpdateRig& r) {
+        if (fault) {
+            // Two erase records, then the data records of lines 4 and 5.
+            r.adapter.InjectFault({*fault, FirmwareRecord, 3});
+        }
+        ChooseGoodWith(5, ZeroChecksumRecord)(r);
+    };
+}
 void UnplugAtFirstRecord(UpdateRig& r) {
     r.adapter.InjectFault({sim::FaultKind::UnplugBeforeReply, FirmwareRecord});
 }
@@ -251,9 +285,12 @@ INSTANTIATE_TEST_SUITE_P(
                  ChooseGoodAfter(V1x2),
                  {"Boot Version:V1x2", Start, "Success Update!"},
                  Success},
-        ExitCase{"KeyExchangeRefused", ChooseGoodAfter(KeyRefused), {V13, KeyLine}, StopAfterKey},
-        ExitCase{"KeyExchangeUnanswered", ChooseGoodAfter(KeyUnanswered), {V13, KeyLine}, StopAfterKey},
-        ExitCase{"HeaderWithoutAt", ChooseGoodWith(0, "#0A1BSV-A100 "), {V13}, StopAfterKey},
+        ExitCase{"KeyExchangeRefused", ChooseGoodAfter(KeyRefused), {V13, KeyLine}, KeyFailed},
+        ExitCase{"KeyExchangeUnanswered", ChooseGoodAfter(KeyUnanswered), {V13, KeyLine}, KeyFailed},
+        ExitCase{"HeaderWithoutAt",
+                 ChooseGoodWith(0, "#0A1BSV-A100 "),
+                 {V13, "Firmware file line 0: not a firmware header."},
+                 FileRefused},
         ExitCase{"DialogCancelled", Nothing, {V13, Abort}, Cancelled},
         ExitCase{"EraseAnsweredWrongly",
                  ChooseGoodAfter(SecondEraseAnswered0x54),
@@ -270,6 +307,18 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"WriteWithErrorFlag",
                  ChooseGoodAfter(FirstDataWithErrorFlag),
                  {V13, Start, "Error Update-02 Write error.", "-->0x00 at 4 line", Abort},
+                 RecordError},
+        ExitCase{"ZeroChecksumRecordAnswered",
+                 ZeroChecksumRecordWith(std::nullopt),
+                 {V13, Start, "Success Update!"},
+                 Success},
+        ExitCase{"ZeroChecksumRecordUnanswered",
+                 ZeroChecksumRecordWith(sim::FaultKind::NoAnswer),
+                 {V13, Start, "Error Update-02 Write error.", "-->0x00 at 5 line", Abort},
+                 RecordError},
+        ExitCase{"ZeroChecksumRecordNeverArrives",
+                 ZeroChecksumRecordWith(sim::FaultKind::WriteFails),
+                 {V13, Start, "Error Update-02 Write error.", "-->0x00 at 5 line", Abort},
                  RecordError},
         ExitCase{"AdapterLeavesDuringTheTransfer",
                  ChooseGoodAfter(UnplugAtFirstRecord),
@@ -293,6 +342,22 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"ModelCodeNotHexadecimal",
                  ChooseGoodWith(0, "@0G1BSV-A100 "),
                  {V13, "Firmware file line 0: model code is not hexadecimal."},
+                 FileRefused},
+        ExitCase{"RecordChecksumWrong",
+                 ChooseGoodWith(5, ":03201000AABBCC9D"),
+                 {V13, "Firmware file line 5: checksum is 0x9D, the record's bytes give 0x9C."},
+                 FileRefused},
+        ExitCase{"RecordTypeGarbled",
+                 ChooseGoodWith(6, ":00000041BF"),
+                 {V13, "Firmware file line 6: record type is 41, not 00 to 05."},
+                 FileRefused},
+        ExitCase{"TextCutByANul",
+                 ChooseTextCutAt(5),
+                 {V13, "Firmware file line 5: the text stops at a NUL with no end-of-file record before it."},
+                 FileRefused},
+        ExitCase{"EraseWithoutData",
+                 ChooseGoodWithout({4, 5}),
+                 {V13, "Firmware file line 1: erase record in a file that writes no data."},
                  FileRefused}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,10 @@
+#include "sim/Faults.h"
+#include "support/HexBytes.h"
 #include "support/LinkRig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace servo::testing {
 namespace {
@@ -62,6 +65,14 @@ struct SilentCase {
     std::size_t modeWrites;
     std::optional<sim::FaultRule> fault;
 };
+
+void PrintTo(const SilentCase& c, std::ostream* os) {
+    *os << c.name << ": state block byte 0 " << HexByte(c.mode) << ", the mode write "
+        << (c.modeWriteTakes ? "takes" : "does not take") << ", " << c.modeWrites << " mode writes";
+    if (c.fault)
+        *os << ", " << sim::FaultName(c.fault->kind) << " on command "
+            << HexByte(c.fault->command.value_or(0)) << " occurrence " << c.fault->occurrence;
+}
 
 class AdapterNotPreparedTest : public AdapterLinkTest, public ::testing::WithParamInterface<SilentCase> {};
 
@@ -216,6 +227,15 @@ struct LedCase {
     std::optional<std::uint8_t> letter;
 };
 
+void PrintTo(const LedCase& c, std::ostream* os) {
+    *os << "vendor " << QuotedText(c.vendor) << ", colour " << c.colour << ": ";
+    if (c.letter)
+        *os << "LED command with letter " << HexByte(*c.letter) << " ('" << static_cast<char>(*c.letter)
+            << "')";
+    else
+        *os << "no LED command";
+}
+
 class StatusLedTest : public AdapterLinkTest, public ::testing::WithParamInterface<LedCase> {};
 
 TEST_P(StatusLedTest, IsSentOnlyToSTM32AdaptersAndOnlyForGreenOrRed) {
@@ -243,7 +263,11 @@ INSTANTIATE_TEST_SUITE_P(Vendors, StatusLedTest,
                          ::testing::Values(LedCase{"STM32", 1, 'g'}, LedCase{"my STM32 link", 0, 'r'},
                                            LedCase{"STM32", 2, std::nullopt},
                                            LedCase{"stm32", 1, std::nullopt},
-                                           LedCase{"Generic", 0, std::nullopt}));
+                                           LedCase{"Generic", 0, std::nullopt}),
+                         [](const auto& info) {
+                             return CaseName(info.param.vendor) + "_Colour" +
+                                    std::to_string(info.param.colour);
+                         });
 
 TEST_F(AdapterLinkTest, TheUncheckedRedLedIgnoresTheVendorName) {
     rig.adapter.vendorName = "Generic";

@@ -1,10 +1,12 @@
 #include "link/PresencePoll.h"
 
 #include "sim/SimServo.h"
+#include "support/HexBytes.h"
 #include "support/LinkRig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace servo::testing {
 namespace {
@@ -82,6 +84,12 @@ struct FamilyCase {
     std::size_t blockSize;
 };
 
+void PrintTo(const FamilyCase& c, std::ostream* os) {
+    *os << FamilyName(c.family) << ": name " << QuotedText(c.name) << ", manufacture "
+        << QuotedText(c.manufacture) << ", firmware " << QuotedText(c.firmware) << ", a block of "
+        << c.blockSize << " bytes";
+}
+
 class PollIdentifiesTest : public PresencePollTest, public ::testing::WithParamInterface<FamilyCase> {};
 
 TEST_P(PollIdentifiesTest, AServoPluggedInIsAnnouncedIdentifiedAndShownOnce) {
@@ -131,6 +139,10 @@ struct DateCase {
     bool allowed;
 };
 
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.year << '/' << c.month << '/' << c.day << ": update " << (c.allowed ? "allowed" : "not allowed");
+}
+
 class UpdateGateTest : public PresencePollTest, public ::testing::WithParamInterface<DateCase> {};
 
 TEST_P(UpdateGateTest, TheManufactureDateDecidesWhetherAnUpdateIsOffered) {
@@ -144,7 +156,12 @@ TEST_P(UpdateGateTest, TheManufactureDateDecidesWhetherAnUpdateIsOffered) {
 INSTANTIATE_TEST_SUITE_P(Dates, UpdateGateTest,
                          ::testing::Values(DateCase{2020, 4, 30, false}, DateCase{2020, 5, 1, true},
                                            DateCase{2031, 1, 1, true}, DateCase{2021, 13, 1, false},
-                                           DateCase{2021, 0, 5, false}, DateCase{2021, 2, 30, false}));
+                                           DateCase{2021, 0, 5, false}, DateCase{2021, 2, 30, false}),
+                         [](const auto& info) {
+                             const DateCase& c = info.param;
+                             return std::to_string(c.year) + "_" + std::to_string(c.month) + "_" +
+                                    std::to_string(c.day);
+                         });
 
 TEST_F(PresencePollTest, FamilyBDatesComeFromTheirOwnBytesAndSlowThePollForGood) {
     Servo(ServoFamily::FamilyB).SetManufactureDate(2020, 4, 30);

@@ -1,6 +1,9 @@
 #include "link/ServoIdentity.h"
 
+#include "support/HexBytes.h"
+
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace servo::link {
 namespace {
@@ -23,6 +26,10 @@ struct RecordCase {
     ServoFamily family;
 };
 
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << "record " << testing::HexBytes(c.record) << " -> " << FamilyName(c.family);
+}
+
 class IdentityRecordTest : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(IdentityRecordTest, ReadRecognisesFamiliesInItsOrder) {
@@ -35,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(Records, IdentityRecordTest,
                                            RecordCase{{0x02, 0, 1, 0}, ServoFamily::FamilyE},
                                            RecordCase{{0x33, 0, 1, 0}, ServoFamily::FamilyB},
                                            RecordCase{{0x04, 0, 0, 0}, ServoFamily::FamilyC},
-                                           RecordCase{{0xA5, 1, 1, 0}, ServoFamily::FamilyNone}));
+                                           RecordCase{{0xA5, 1, 1, 0}, ServoFamily::FamilyNone}),
+                         [](const auto& info) {
+                             return "Record" + testing::HexBytes(info.param.record, "") + "_" +
+                                    FamilyName(info.param.family);
+                         });
 
 } // namespace
 } // namespace servo::link

@@ -1,9 +1,12 @@
+#include "sim/Faults.h"
+#include "support/HexBytes.h"
 #include "support/LinkRig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <numeric>
+#include <ostream>
 
 namespace servo::testing {
 namespace {
@@ -56,6 +59,13 @@ struct ChunkCase {
     std::vector<std::size_t> chunks;
 };
 
+void PrintTo(const ChunkCase& c, std::ostream* os) {
+    *os << c.length << " bytes at address " << HexWord(c.address) << ", chunks [";
+    for (std::size_t i = 0; i < c.chunks.size(); ++i)
+        *os << (i > 0 ? " " : "") << c.chunks[i];
+    *os << ']';
+}
+
 class ChunkingTest : public TransportTest, public ::testing::WithParamInterface<ChunkCase> {};
 
 TEST_P(ChunkingTest, ReadAndWriteGoInChunksOfAtMost59WithAPauseBeforeEach) {
@@ -91,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ChunkingTest,
                          ::testing::Values(ChunkCase{0x0000, 0, {}}, ChunkCase{0x0000, 1, {1}},
                                            ChunkCase{0x0000, 59, {59}}, ChunkCase{0x0010, 60, {59, 1}},
                                            ChunkCase{0x0000, 95, {59, 36}}, ChunkCase{0x0000, 43, {43}},
-                                           ChunkCase{0x55A7, 22, {22}}, ChunkCase{0x55AA, 13, {13}}));
+                                           ChunkCase{0x55A7, 22, {22}}, ChunkCase{0x55AA, 13, {13}}),
+                         [](const auto& info) {
+                             return "At" + HexWord(info.param.address, "") + "_" +
+                                    std::to_string(info.param.length) + "Bytes";
+                         });
 
 TEST_F(TransportTest, SendCommandWithCountFiveSkipsDataByteZero) {
     const std::array<std::uint8_t, 5> data = {0xEE, 1, 2, 3, 4};
@@ -126,6 +140,11 @@ struct FailureCase {
     bool writeSucceeds;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << sim::FaultName(c.kind) << ": a read " << (c.readSucceeds ? "succeeds" : "fails") << ", a write "
+        << (c.writeSucceeds ? "succeeds" : "fails");
+}
+
 class TransportFailureTest : public TransportTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(TransportFailureTest, AFaultOnTheSecondChunkEndsTheTransferKeepingTheFirst) {
@@ -154,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, TransportFailureTest,
                                            FailureCase{sim::FaultKind::Refused, false, false},
                                            FailureCase{sim::FaultKind::ErrorFlag, false, true},
                                            FailureCase{sim::FaultKind::UnplugBeforeReply, false, false},
-                                           FailureCase{sim::FaultKind::LateReply, false, false}));
+                                           FailureCase{sim::FaultKind::LateReply, false, false}),
+                         [](const auto& info) { return CaseName(sim::FaultName(info.param.kind)); });
 
 // A reply that comes after its read gave up stays queued in the system. Were it read as the
 // reply to the next report, every later exchange would get the answer to the one before: a read

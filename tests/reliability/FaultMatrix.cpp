@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <utility>
 
 namespace servo::testing {
 
@@ -152,6 +154,30 @@ void CheckBounded(Bench& bench, const Before& before, std::size_t faultFreeExcha
 
 } // namespace
 
+std::string& ExitByFault::operator[](sim::FaultKind kind) {
+    return const_cast<std::string&>(std::as_const(*this)[kind]);
+}
+
+const std::string& ExitByFault::operator[](sim::FaultKind kind) const {
+    switch (kind) {
+    case sim::FaultKind::WriteFails:
+        return writeFails;
+    case sim::FaultKind::ReadFails:
+        return readFails;
+    case sim::FaultKind::NoAnswer:
+        return noAnswer;
+    case sim::FaultKind::Refused:
+        return refused;
+    case sim::FaultKind::ErrorFlag:
+        return errorFlag;
+    case sim::FaultKind::UnplugBeforeReply:
+        return unplugBeforeReply;
+    case sim::FaultKind::LateReply:
+        return lateReply;
+    }
+    throw std::invalid_argument("no such fault kind");
+}
+
 void RunFaultMatrix(const Scenario& scenario, MatrixCount& count) {
     SCOPED_TRACE(scenario.name);
     ASSERT_FALSE(scenario.exits.empty());
@@ -182,11 +208,10 @@ void RunFaultMatrix(const Scenario& scenario, MatrixCount& count) {
 
     for (std::size_t index = 0; index < scenario.steps.size(); ++index) {
         const Step& step = scenario.steps[index];
-        for (std::size_t k = 0; k < AllFaultKinds.size(); ++k) {
-            const sim::FaultKind kind = AllFaultKinds[k];
+        for (const sim::FaultKind kind : AllFaultKinds) {
             SCOPED_TRACE(ExchangeName(index, step.command) + ", " + sim::FaultName(kind));
-            const Exit* exit = FindExit(scenario, step.exits[k]);
-            ASSERT_NE(exit, nullptr) << "no exit named " << step.exits[k];
+            const Exit* exit = FindExit(scenario, step.exits[kind]);
+            ASSERT_NE(exit, nullptr) << "no exit named " << step.exits[kind];
 
             std::unique_ptr<Bench> bench = MakeBench(scenario.bench, scenario.family);
             scenario.prepare(*bench);

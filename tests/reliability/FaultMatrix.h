@@ -17,62 +17,113 @@
 
 namespace servo::testing {
 
-// A late reply is a failed read for the exchange it belongs to, like no answer; the host must
-// then not take it for the reply to its next report.
+// The order in which every exchange meets the faults. A late reply is a failed read for the
+// exchange it belongs to, like no answer; the host must then not take it for the reply to its
+// next report.
 inline constexpr std::array<sim::FaultKind, 7> AllFaultKinds = {
     sim::FaultKind::WriteFails, sim::FaultKind::ReadFails, sim::FaultKind::NoAnswer,
     sim::FaultKind::Refused,    sim::FaultKind::ErrorFlag, sim::FaultKind::UnplugBeforeReply,
     sim::FaultKind::LateReply,
 };
 
-// One way an operation ends.
+// One way an operation ends. Built with designated fields; what is left out is false or empty.
 struct Exit {
-    Exit(std::string name_, std::vector<std::string> log_, std::string leds_, bool completes_ = false,
-         bool shows_ = false, bool fillsParamBlock_ = false, std::function<void(Bench&)> check_ = {})
-        : name(std::move(name_)), log(std::move(log_)), leds(std::move(leds_)), completes(completes_),
-          shows(shows_), fillsParamBlock(fillsParamBlock_), check(std::move(check_)) {}
-
-    std::string name;
-    std::vector<std::string> log; // the lines the operation adds to the message log
-    std::string leds;             // the colours of the LED commands it sends, in order
+    std::string name{};
+    std::vector<std::string> log{}; // the lines the operation adds to the message log
+    std::string leds{};             // the colours of the LED commands it sends, in order
     // Carried on to the end: the far side's memory ends as after the fault-free run, less what
     // the faulty report would have done if it never arrived. Otherwise it holds what the
     // exchanges up to the faulty one delivered.
-    bool completes;
-    bool shows;                        // the editors end as after the fault-free run, else unchanged
-    bool fillsParamBlock;              // ParamBlock ends as after the fault-free run, else unchanged
-    std::function<void(Bench&)> check; // what else this exit promises
+    bool completes = false;
+    bool shows = false;                  // the editors end as after the fault-free run, else unchanged
+    bool fillsParamBlock = false;        // ParamBlock ends as after the fault-free run, else unchanged
+    std::function<void(Bench&)> check{}; // what else this exit promises
 };
 
-// One exchange of the fault-free run: its command code and the exit each fault kind leads
-// to, in the order of AllFaultKinds.
+// The name of the exit each fault kind leads to, one field per kind.
+struct ExitByFault {
+    std::string writeFails;
+    std::string readFails;
+    std::string noAnswer;
+    std::string refused; // the reply's accepted flag is 0
+    std::string errorFlag;
+    std::string unplugBeforeReply;
+    std::string lateReply;
+
+    std::string& operator[](sim::FaultKind kind);
+    const std::string& operator[](sim::FaultKind kind) const;
+};
+
+// One exchange of the fault-free run: its command code and the exit each fault kind leads to.
 struct Step {
     std::uint8_t command;
-    std::array<std::string, AllFaultKinds.size()> exits;
+    ExitByFault exits;
+
+    // The same step, with `kind` leading to `exit` instead.
+    Step Except(sim::FaultKind kind, const std::string& exit) const {
+        Step step = *this;
+        step.exits[kind] = exit;
+        return step;
+    }
 };
 
 // Every fault ends the operation in the same way.
 inline Step Fails(std::uint8_t command, const std::string& exit) {
-    return {command, {exit, exit, exit, exit, exit, exit, exit}};
+    return {.command = command,
+            .exits = {.writeFails = exit,
+                      .readFails = exit,
+                      .noAnswer = exit,
+                      .refused = exit,
+                      .errorFlag = exit,
+                      .unplugBeforeReply = exit,
+                      .lateReply = exit}};
 }
 // A memory write chunk: a reply with the error flag still counts as accepted.
 inline Step WriteChunk(std::uint8_t command, const std::string& failed, const std::string& ok) {
-    return {command, {failed, failed, failed, failed, ok, failed, failed}};
+    return {.command = command,
+            .exits = {.writeFails = failed,
+                      .readFails = failed,
+                      .noAnswer = failed,
+                      .refused = failed,
+                      .errorFlag = ok,
+                      .unplugBeforeReply = failed,
+                      .lateReply = failed}};
 }
 // An exchange whose result nobody looks at: only an adapter that has left matters.
 inline Step Ignored(std::uint8_t command, const std::string& ok, const std::string& lost) {
-    return {command, {ok, ok, ok, ok, ok, lost, ok}};
+    return {.command = command,
+            .exits = {.writeFails = ok,
+                      .readFails = ok,
+                      .noAnswer = ok,
+                      .refused = ok,
+                      .errorFlag = ok,
+                      .unplugBeforeReply = lost,
+                      .lateReply = ok}};
 }
 // The poll's status query: a failed report or reply ends the tick at once; a refused or
 // erroneous answer counts as no servo.
 inline Step Probe(std::uint8_t command, const std::string& aborted, const std::string& noServo) {
-    return {command, {aborted, aborted, aborted, noServo, noServo, aborted, aborted}};
+    return {.command = command,
+            .exits = {.writeFails = aborted,
+                      .readFails = aborted,
+                      .noAnswer = aborted,
+                      .refused = noServo,
+                      .errorFlag = noServo,
+                      .unplugBeforeReply = aborted,
+                      .lateReply = aborted}};
 }
 // An exchange whose result is ignored but whose effect the operation reads back: it took
 // effect unless the report never reached the far side.
 inline Step Effect(std::uint8_t command, const std::string& notDelivered, const std::string& delivered,
                    const std::string& lost) {
-    return {command, {notDelivered, delivered, delivered, notDelivered, delivered, lost, delivered}};
+    return {.command = command,
+            .exits = {.writeFails = notDelivered,
+                      .readFails = delivered,
+                      .noAnswer = delivered,
+                      .refused = notDelivered,
+                      .errorFlag = delivered,
+                      .unplugBeforeReply = lost,
+                      .lateReply = delivered}};
 }
 
 struct Scenario {

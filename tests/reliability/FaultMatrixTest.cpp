@@ -83,29 +83,23 @@ Scenario Attach(std::uint8_t mode) {
     s.prepare = [mode](Bench& b) { b.Adapter().stateBlock[0] = mode; };
     s.run = [](Bench& b) { b.PlugAdapter(); };
     s.exits = {
-        {"prepared",
-         {"Info:Servo Programmer 1.2", "Adapter plug-in!"},
-         "",
-         true,
-         false,
-         false,
-         [](Bench& b) {
-             EXPECT_TRUE(b.State().AdapterReady);
-             EXPECT_TRUE(b.PollRunning());
-             EXPECT_EQ(b.State().AdapterVendorName, "STM32 Servo Link");
-         }},
-        {"notPrepared",
-         {},
-         "",
-         false,
-         false,
-         false,
-         [](Bench& b) {
-             EXPECT_FALSE(b.State().AdapterReady);
-             EXPECT_FALSE(b.State().AdapterAnnounced);
-             EXPECT_FALSE(b.PollRunning());
-             EXPECT_NE(b.State().AdapterDevice.get(), nullptr) << "taken, not prepared";
-         }},
+        {.name = "prepared",
+         .log = {"Info:Servo Programmer 1.2", "Adapter plug-in!"},
+         .completes = true,
+         .check =
+             [](Bench& b) {
+                 EXPECT_TRUE(b.State().AdapterReady);
+                 EXPECT_TRUE(b.PollRunning());
+                 EXPECT_EQ(b.State().AdapterVendorName, "STM32 Servo Link");
+             }},
+        {.name = "notPrepared",
+         .check =
+             [](Bench& b) {
+                 EXPECT_FALSE(b.State().AdapterReady);
+                 EXPECT_FALSE(b.State().AdapterAnnounced);
+                 EXPECT_FALSE(b.PollRunning());
+                 EXPECT_NE(b.State().AdapterDevice.get(), nullptr) << "taken, not prepared";
+             }},
     };
     s.steps = {Fails(Cmd::ReadAdapterState, "notPrepared")};
     if (mode == 0) {
@@ -135,68 +129,53 @@ Scenario PollTick(BenchKind kind, ServoFamily family) {
     };
     static const std::string bareName = "Servo Name: ";
     s.exits = {
-        {"identified",
-         {ServoPlugIn},
-         "",
-         true,
-         true,
-         false,
-         [present, f](Bench& b) {
-             present(b);
-             EXPECT_EQ(b.Identity(f.box), (IdentityTexts{bareName + f.name, f.manufacture, f.firmware}));
-             EXPECT_EQ(b.State().ServoName, f.name);
-         }},
+        {.name = "identified",
+         .log = {ServoPlugIn},
+         .completes = true,
+         .shows = true,
+         .check =
+             [present, f](Bench& b) {
+                 present(b);
+                 EXPECT_EQ(b.Identity(f.box), (IdentityTexts{bareName + f.name, f.manufacture, f.firmware}));
+                 EXPECT_EQ(b.State().ServoName, f.name);
+             }},
         // The tick ends at once and leaves PollInProgress set; the next tick completes.
-        {"aborted",
-         {},
-         "",
-         false,
-         false,
-         false,
-         [family](Bench& b) {
-             EXPECT_TRUE(b.State().PollInProgress);
-             EXPECT_FALSE(b.State().ServoPresent);
-             if (!b.Adapter().Plugged())
-                 return;
-             b.State().PollToggle = family == ServoFamily::FamilyD ? 1 : 0;
-             b.Tick();
-             EXPECT_FALSE(b.State().PollInProgress) << "a later tick completes";
-             EXPECT_TRUE(b.State().ServoPresent);
-         }},
-        {"noServo",
-         {},
-         "",
-         false,
-         false,
-         false,
-         [](Bench& b) {
-             EXPECT_FALSE(b.State().ServoPresent);
-             EXPECT_FALSE(b.State().PollInProgress);
-             EXPECT_EQ(b.State().CurrentFamily, ServoFamily::FamilyNone);
-         }},
+        {.name = "aborted",
+         .check =
+             [family](Bench& b) {
+                 EXPECT_TRUE(b.State().PollInProgress);
+                 EXPECT_FALSE(b.State().ServoPresent);
+                 if (!b.Adapter().Plugged())
+                     return;
+                 b.State().PollToggle = family == ServoFamily::FamilyD ? 1 : 0;
+                 b.Tick();
+                 EXPECT_FALSE(b.State().PollInProgress) << "a later tick completes";
+                 EXPECT_TRUE(b.State().ServoPresent);
+             }},
+        {.name = "noServo",
+         .check =
+             [](Bench& b) {
+                 EXPECT_FALSE(b.State().ServoPresent);
+                 EXPECT_FALSE(b.State().PollInProgress);
+                 EXPECT_EQ(b.State().CurrentFamily, ServoFamily::FamilyNone);
+             }},
         // Announced, but without name, date or parameters until it is plugged in again.
-        {"identityFailed",
-         {ServoPlugIn},
-         "",
-         false,
-         false,
-         false,
-         [present, f, family](Bench& b) {
-             present(b);
-             const std::string firmware = family == ServoFamily::FamilyD ? "Firmware: " : f.firmware;
-             EXPECT_EQ(b.Identity(f.box), (IdentityTexts{bareName, "Manufacture: ", firmware}));
-             EXPECT_EQ(b.State().ServoName, "");
-         }},
-        {"blockFailed",
-         {ServoPlugIn},
-         "",
-         false,
-         false,
-         false,
-         [present, f](Bench& b) {
-             present(b);
-             EXPECT_EQ(b.Identity(f.box), (IdentityTexts{bareName + f.name, f.manufacture, f.firmware}));
-         }},
+        {.name = "identityFailed",
+         .log = {ServoPlugIn},
+         .check =
+             [present, f, family](Bench& b) {
+                 present(b);
+                 const std::string firmware = family == ServoFamily::FamilyD ? "Firmware: " : f.firmware;
+                 EXPECT_EQ(b.Identity(f.box), (IdentityTexts{bareName, "Manufacture: ", firmware}));
+                 EXPECT_EQ(b.State().ServoName, "");
+             }},
+        {.name = "blockFailed",
+         .log = {ServoPlugIn},
+         .check =
+             [present, f](Bench& b) {
+                 present(b);
+                 EXPECT_EQ(b.Identity(f.box), (IdentityTexts{bareName + f.name, f.manufacture, f.firmware}));
+             }},
     };
     s.steps = {Probe(Cmd::StatusQuery, "aborted", "noServo")};
     const int identityReads = family == ServoFamily::FamilyD ? 1 : f.blockChunks;
@@ -224,45 +203,36 @@ Scenario Read(BenchKind kind, ServoFamily family) {
     s.run = [](Bench& b) { b.Read(); };
     const bool ledAdapter = family != ServoFamily::FamilyD;
     s.exits = {
-        {"ok",
-         {ReadOk},
-         ledAdapter ? "g" : "",
-         true,
-         true,
-         false,
-         [family, f](Bench& b) {
-             EXPECT_EQ(b.State().CurrentFamily, family);
-             EXPECT_EQ(b.State().ServoName, f.name);
-             EXPECT_FALSE(b.PollRunning()) << "the poll waits for tmr2";
-         }},
-        {"noFamily",
-         {NoFamily},
-         "r",
-         false,
-         false,
-         false,
-         [](Bench& b) {
-             EXPECT_EQ(b.State().CurrentFamily, ServoFamily::FamilyNone);
-             EXPECT_EQ(b.State().ServoName, "");
-             EXPECT_EQ(b.Identity(link::IdentityBox::Main),
-                       (IdentityTexts{"Servo Name: ", "Manufacture: ", "Firmware: "}));
-         }},
-        {"cantRead",
-         {CantRead},
-         ledAdapter ? "r" : "",
-         false,
-         false,
-         false,
-         [family](Bench& b) { EXPECT_EQ(b.State().CurrentFamily, family); }},
+        {.name = "ok",
+         .log = {ReadOk},
+         .leds = ledAdapter ? "g" : "",
+         .completes = true,
+         .shows = true,
+         .check =
+             [family, f](Bench& b) {
+                 EXPECT_EQ(b.State().CurrentFamily, family);
+                 EXPECT_EQ(b.State().ServoName, f.name);
+                 EXPECT_FALSE(b.PollRunning()) << "the poll waits for tmr2";
+             }},
+        {.name = "noFamily",
+         .log = {NoFamily},
+         .leds = "r",
+         .check =
+             [](Bench& b) {
+                 EXPECT_EQ(b.State().CurrentFamily, ServoFamily::FamilyNone);
+                 EXPECT_EQ(b.State().ServoName, "");
+                 EXPECT_EQ(b.Identity(link::IdentityBox::Main),
+                           (IdentityTexts{"Servo Name: ", "Manufacture: ", "Firmware: "}));
+             }},
+        {.name = "cantRead",
+         .log = {CantRead},
+         .leds = ledAdapter ? "r" : "",
+         .check = [family](Bench& b) { EXPECT_EQ(b.State().CurrentFamily, family); }},
     };
     if (family == ServoFamily::FamilyE)
-        s.exits.front() = Exit{"ok",
-                               {},
-                               "",
-                               true,
-                               false,
-                               false,
-                               [](Bench& b) { EXPECT_EQ(b.State().CurrentFamily, ServoFamily::FamilyE); }};
+        s.exits.front() = {.name = "ok", .completes = true, .check = [](Bench& b) {
+                               EXPECT_EQ(b.State().CurrentFamily, ServoFamily::FamilyE);
+                           }};
     if (family == ServoFamily::FamilyD) {
         s.steps = {Fails(Cmd::ReadMemory, "cantRead")};
         return s;
@@ -290,11 +260,16 @@ Scenario Write(BenchKind kind, ServoFamily family) {
     };
     s.run = [](Bench& b) { b.Write(); };
     s.exits = {
-        {"ok", {WriteOk}, "g", true, false, true, [](Bench& b) { EXPECT_FALSE(b.PollRunning()); }},
+        {.name = "ok",
+         .log = {WriteOk},
+         .leds = "g",
+         .completes = true,
+         .fillsParamBlock = true,
+         .check = [](Bench& b) { EXPECT_FALSE(b.PollRunning()); }},
         // Nothing is sent and ParamBlock keeps what it held.
-        {"cantRead", {WriteCantRead}, "r", false, false, false},
+        {.name = "cantRead", .log = {WriteCantRead}, .leds = "r"},
         // ParamBlock keeps the block that was meant for the servo.
-        {"cantWrite", {CantWrite}, "r", false, false, true},
+        {.name = "cantWrite", .log = {CantWrite}, .leds = "r", .fillsParamBlock = true},
     };
     const int reads = family == ServoFamily::FamilyD ? 1 : f.blockChunks;
     for (int i = 0; i < reads; ++i)
@@ -324,14 +299,13 @@ Scenario HighLevelWrite(ServoFamily family) {
     };
     s.run = [](Bench& b) { b.Write(); };
     s.exits = {
-        {"ok",
-         {HighLevel, WriteOk},
-         "g",
-         true,
-         false,
-         true,
-         [](Bench& b) { EXPECT_TRUE(b.PollRunning()) << "restarted at once"; }},
-        {"cantWrite", {HighLevel, HighLevelCantWrite}, "r", false, false, true},
+        {.name = "ok",
+         .log = {HighLevel, WriteOk},
+         .leds = "g",
+         .completes = true,
+         .fillsParamBlock = true,
+         .check = [](Bench& b) { EXPECT_TRUE(b.PollRunning()) << "restarted at once"; }},
+        {.name = "cantWrite", .log = {HighLevel, HighLevelCantWrite}, .leds = "r", .fillsParamBlock = true},
     };
     for (int i = 0; i < f.writeChunks; ++i)
         s.steps.push_back(WriteChunk(Cmd::WriteMemory, "cantWrite", "ok"));
@@ -351,8 +325,8 @@ Scenario Default() {
     };
     s.run = [](Bench& b) { b.Default(); };
     s.exits = {
-        {"ok", {"Success to default!"}, "", true},
-        {"failed", {"Error! Can't set default!"}, ""},
+        {.name = "ok", .log = {"Success to default!"}, .completes = true},
+        {.name = "failed", .log = {"Error! Can't set default!"}},
     };
     s.steps = {Fails(Cmd::RestoreDefaults, "failed")};
     return s;
@@ -413,34 +387,60 @@ Scenario Update(BenchKind kind, bool modeSwitch) {
         return [restarted](Bench& b) { EXPECT_EQ(b.PollRunning(), restarted); };
     };
     s.exits = {
-        {"ok", lines({V13, Start, UpdateOk}), readLed + "g", true, modeSwitch, false,
-         [](Bench& b) {
-             EXPECT_TRUE(b.PollRunning());
-             EXPECT_EQ(b.State().CurrentFamily, ServoFamily::FamilyNone) << "the next poll identifies afresh";
-             EXPECT_FALSE(b.State().ServoPresent);
-             EXPECT_FALSE(b.State().PollInProgress);
-         }},
-        {"noVersion", lines({BootError}), readLed + "r", false, modeSwitch, false, pollRestarted(true)},
-        {"keyFailed", lines({V13, KeyFailed}), readLed, false, modeSwitch, false, pollRestarted(true)},
-        {"eraseFailed", lines({V13, Start, EraseError, Abort}), readLed + "rr", false, modeSwitch, false,
-         pollRestarted(false)},
+        {.name = "ok",
+         .log = lines({V13, Start, UpdateOk}),
+         .leds = readLed + "g",
+         .completes = true,
+         .shows = modeSwitch,
+         .check =
+             [](Bench& b) {
+                 EXPECT_TRUE(b.PollRunning());
+                 EXPECT_EQ(b.State().CurrentFamily, ServoFamily::FamilyNone)
+                     << "the next poll identifies afresh";
+                 EXPECT_FALSE(b.State().ServoPresent);
+                 EXPECT_FALSE(b.State().PollInProgress);
+             }},
+        {.name = "noVersion",
+         .log = lines({BootError}),
+         .leds = readLed + "r",
+         .shows = modeSwitch,
+         .check = pollRestarted(true)},
+        {.name = "keyFailed",
+         .log = lines({V13, KeyFailed}),
+         .leds = readLed,
+         .shows = modeSwitch,
+         .check = pollRestarted(true)},
+        {.name = "eraseFailed",
+         .log = lines({V13, Start, EraseError, Abort}),
+         .leds = readLed + "rr",
+         .shows = modeSwitch,
+         .check = pollRestarted(false)},
     };
     for (int line : {2, 3, 4})
-        s.exits.push_back({"writeFailed" + std::to_string(line),
-                           lines({V13, Start, WriteError, WriteErrorAt(line), Abort}), readLed + "rr", false,
-                           modeSwitch, false, pollRestarted(false)});
+        s.exits.push_back({.name = "writeFailed" + std::to_string(line),
+                           .log = lines({V13, Start, WriteError, WriteErrorAt(line), Abort}),
+                           .leds = readLed + "rr",
+                           .shows = modeSwitch,
+                           .check = pollRestarted(false)});
 
     if (modeSwitch) {
         // Read fails, the update goes on; or the adapter is gone and nothing after it answers.
-        s.exits.push_back({"readFailedUpdated", {NoFamily, V13, Start, UpdateOk}, "rg", true});
-        s.exits.push_back({"blockFailedUpdated", {CantRead, V13, Start, UpdateOk}, "rg", true});
-        s.exits.push_back({"lostBeforeRead", {NoFamily, BootError}, "rr"});
-        s.exits.push_back({"lostInRead", {CantRead, BootError}, "rr"});
+        s.exits.push_back({.name = "readFailedUpdated",
+                           .log = {NoFamily, V13, Start, UpdateOk},
+                           .leds = "rg",
+                           .completes = true});
+        s.exits.push_back({.name = "blockFailedUpdated",
+                           .log = {CantRead, V13, Start, UpdateOk},
+                           .leds = "rg",
+                           .completes = true});
+        s.exits.push_back({.name = "lostBeforeRead", .log = {NoFamily, BootError}, .leds = "rr"});
+        s.exits.push_back({.name = "lostInRead", .log = {CantRead, BootError}, .leds = "rr"});
+        const sim::FaultKind unplug = sim::FaultKind::UnplugBeforeReply;
         s.steps = {Ignored(Cmd::SetAdapterMode, "ok", "lostBeforeRead"),
-                   Fails(Cmd::StatusQuery, "readFailedUpdated"), Fails(Cmd::ReadMemory, "blockFailedUpdated"),
-                   Fails(Cmd::ReadMemory, "blockFailedUpdated"), Ignored(Cmd::StatusLed, "ok", "noVersion")};
-        s.steps[1].exits[5] = "lostBeforeRead";
-        s.steps[2].exits[5] = s.steps[3].exits[5] = "lostInRead";
+                   Fails(Cmd::StatusQuery, "readFailedUpdated").Except(unplug, "lostBeforeRead"),
+                   Fails(Cmd::ReadMemory, "blockFailedUpdated").Except(unplug, "lostInRead"),
+                   Fails(Cmd::ReadMemory, "blockFailedUpdated").Except(unplug, "lostInRead"),
+                   Ignored(Cmd::StatusLed, "ok", "noVersion")};
     }
     s.steps.push_back(Fails(Cmd::BootVersion, "noVersion"));
     s.steps.push_back(Fails(Cmd::KeyExchange, "keyFailed"));
@@ -468,7 +468,11 @@ Scenario SaveKeyword(const std::string& keyword) {
         b.Platform().saveAnswers.push_back(b.dir.File("k.svo"));
     };
     s.run = [](Bench& b) { b.Save(); };
-    s.exits = {{"ok", {}, saves ? "r" : "", true, false, saves, [saves](Bench& b) {
+    s.exits = {{.name = "ok",
+                .leds = saves ? "r" : "",
+                .completes = true,
+                .fillsParamBlock = saves,
+                .check = [saves](Bench& b) {
                     const std::string file = b.dir.File("k.svo");
                     EXPECT_EQ(std::filesystem::exists(file), saves);
                     if (saves) {

@@ -1,0 +1,181 @@
+# shellcheck shell=sh disable=SC2154 # $scratch and the helpers come from guest.sh
+# The scenarios of the system test (scripts/system-test.sh), run one after the other in the guest
+# by guest.sh, whose helpers they use. A scenario is a function scenario_NAME listed in
+# SCENARIOS; it runs in a subshell of its own, ends with `fail REASON` when something is not as
+# it should be, and anything it starts with start_adapter or start_tool is stopped after it.
+# To add one, write the function and add its name to the list. The command-line tool's
+# scenarios belong here as well; "save-block FILE" and "save-flash FILE" on an adapter's control
+# FIFO give the servo's memory and the boot loader's flash to compare with what was written.
+#
+# What the real stack does differently from the simulator, and the scenarios expect: through
+# uhid the adapter has no USB parent, so hidapi reads an empty vendor string and the tool never
+# sends the status LED command (only to a vendor named "STM32"); the product string is the
+# uhid device's name.
+
+# shellcheck disable=SC2034 # read by guest.sh
+SCENARIOS="
+    attach_at_start
+    plug_unplug_replug
+    permission_denied
+    udev_rule
+    acl_access
+    other_device_ignored
+    late_reply
+"
+
+# The status answer of the simulated FamilyA servo, as the trace shows it.
+STATUS_A="in  04 01 00 00 00 03 0A 01 23"
+
+scenario_attach_at_start() {
+    step "an adapter in mode 0 with a FamilyA servo, there before the tool starts"
+    start_adapter adapter --family A --mode 0
+    node_of 0471 13AA >/dev/null || fail "no hidraw node for 0471:13AA"
+    start_tool
+    wait_log 1 "V3.0.0"
+    step "attach: found, opened, prepared and announced with the product string"
+    wait_log 1 "Adapter plug-in!"
+    log_has 1 "Info:Servo Programmer 1.2" || fail "no \"Info:Servo Programmer 1.2\" line"
+    output_has adapter 1 "opened" || fail "the adapter's node was never opened"
+    step "preparation: mode 0 read, the block written back with mode 1, mode 1 read"
+    trace_in_order "out 04 91 00 00 20" "in  04 01 00 00 00 00" "out 04 90 01 00 20" \
+        "out 04 91 00 00 20" "in  04 01 00 00 00 01" ||
+        fail "the preparation did not read mode 0, write the block and read mode 1"
+    step "the poll identifies the servo and reads its identity"
+    wait_log 1 "Servo plug-in!"
+    trace_in_order "out 04 8A 00 00 04" "$STATUS_A" "out 04 CD 00 00 3B" "out 04 CD 00 3B 24" ||
+        fail "no status answer of a FamilyA servo followed by the identity read"
+    eventually 10 "the servo's name never came in a reply" name_read SV-A100
+    step "no status LED command: the vendor string is empty through uhid"
+    ! grep -q "^servo\.reports: out 04 9A" "$scratch/tool.log" || fail "a status LED command went out"
+    ! log_has 1 "Servo remove!" || fail "the servo was reported removed"
+    step "the adapter saves the servo's block and the boot loader's flash for checking"
+    control adapter "save-block $scratch/block.bin" "save-flash $scratch/flash.bin"
+    eventually 10 "the flash was not saved" output_has adapter 1 "saved flash"
+    [ "$(stat -c %s "$scratch/block.bin") $(stat -c %s "$scratch/flash.bin")" = "95 65536" ] ||
+        fail "the saved block and flash are not 95 and 65536 bytes"
+    [ "$(od -A n -j 64 -N 7 -t x1 "$scratch/block.bin" | tr 'a-f' 'A-F')" = " $(hex_of SV-A100)" ] ||
+        fail "the saved block does not hold the servo's name"
+}
+
+scenario_plug_unplug_replug() {
+    step "the tool starts without the adapter"
+    start_adapter adapter --family A --unplugged
+    start_tool
+    wait_log 1 "V3.0.0"
+    sleep 1
+    ! log_has 1 "Adapter plug-in!" || fail "an adapter was announced before one was plugged in"
+    step "plugged in: found, the servo identified"
+    control adapter plug
+    wait_log 1 "Adapter plug-in!"
+    wait_log 1 "Servo plug-in!"
+    step "unplugged: \"Adapter remove!\""
+    control adapter unplug
+    wait_log 1 "Adapter remove!"
+    step "plugged in again: found again, the servo identified again"
+    control adapter plug
+    wait_log 2 "Adapter plug-in!"
+    wait_log 2 "Servo plug-in!"
+    log_has 2 "Info:Servo Programmer 1.2" || fail "the second attach has no \"Info:\" line"
+    output_has adapter 2 "opened" || fail "the second attachment's node was not opened"
+    ! log_has 2 "Adapter remove!" || fail "\"Adapter remove!\" came twice"
+}
+
+nobody_home() {
+    TOOL_HOME="$scratch/home"
+    mkdir -p "$TOOL_HOME"
+    chown "$NOBODY:$NOBODY" "$TOOL_HOME"
+}
+AS_NOBODY="/usr/bin/setpriv --reuid=$NOBODY --regid=$NOBODY --clear-groups"
+
+scenario_permission_denied() {
+    start_adapter adapter --family A
+    node=$(node_of 0471 13AA) || fail "no hidraw node for 0471:13AA"
+    access=$(stat -c '%a %U' "$node")
+    [ "$access" = "600 root" ] || fail "the node is \"$access\", not \"600 root\""
+    step "the tool as user $NOBODY cannot open $node"
+    nobody_home
+    # shellcheck disable=SC2086 # the prefix is meant to split into words
+    start_tool $AS_NOBODY
+    message="Adapter found but it cannot be opened (Failed to open a device with path '$node': Permission denied). On Linux install the udev rule (see README) and plug the adapter in again."
+    wait_log 1 "$message"
+    sleep 2
+    [ "$(log_lines | grep -c -F "cannot be opened")" -eq 1 ] || fail "the message did not come exactly once"
+    ! log_has 1 "Adapter plug-in!" || fail "the adapter was announced"
+    ! output_has adapter 1 "opened" || fail "the node was opened"
+}
+
+scenario_udev_rule() {
+    start_adapter adapter --family A
+    start_adapter other --family none --ids 0471:13AB --name "Other HID device"
+    adapter_node=$(node_of 0471 13AA) || fail "no hidraw node for 0471:13AA"
+    other_node=$(node_of 0471 13AB) || fail "no hidraw node for 0471:13AB"
+    step "the project's rule in /run/udev/rules.d, udevadm test on $adapter_node and $other_node"
+    mkdir -p /run/udev/rules.d
+    cp "$RULE" /run/udev/rules.d/
+    udevadm test --action=add "/sys/class/hidraw/${adapter_node#/dev/}" >"$scratch/udev-adapter.txt" 2>&1 ||
+        fail "udevadm test failed on the adapter's node"
+    udevadm test --action=add "/sys/class/hidraw/${other_node#/dev/}" >"$scratch/udev-other.txt" 2>&1 ||
+        fail "udevadm test failed on the other node"
+    grep -q "70-servo-programmer.rules" "$scratch/udev-adapter.txt" || fail "udevadm did not read the rule"
+    grep -q "^TAGS=.*:uaccess:" "$scratch/udev-adapter.txt" || fail "the adapter's node is not tagged uaccess"
+    ! grep -q "^\(CURRENT_\)\{0,1\}TAGS=.*uaccess" "$scratch/udev-other.txt" || fail "the other device's node is tagged uaccess"
+}
+
+scenario_acl_access() {
+    start_adapter adapter --family A
+    node=$(node_of 0471 13AA) || fail "no hidraw node for 0471:13AA"
+    step "an access list entry for user $NOBODY on $node, as uaccess makes one"
+    setfacl -m "u:$NOBODY:rw" "$node" || fail "setfacl failed"
+    [ "$(stat -c %a "$node")" = "660" ] || fail "the node's mode does not show the access list's mask"
+    nobody_home
+    # shellcheck disable=SC2086 # the prefix is meant to split into words
+    start_tool $AS_NOBODY
+    wait_log 1 "Adapter plug-in!"
+    wait_log 1 "Servo plug-in!"
+    eventually 10 "the servo's name never came in a reply" name_read SV-A100
+    ! log_lines | grep -q -F "cannot be opened" || fail "the tool reported that it cannot open the node"
+}
+
+scenario_other_device_ignored() {
+    step "another HID device beside the adapter: the same vendor, name and protocol, product 13AB"
+    start_adapter other --family B --ids 0471:13AB
+    start_adapter adapter --family A
+    start_tool
+    wait_log 1 "Servo plug-in!"
+    eventually 10 "the adapter's servo was not read" name_read SV-A100
+    sleep 1
+    grep -q -x -F "servo.debug: VenderID=0x0471 ProductID=0x13AB " "$scratch/tool.log" ||
+        fail "the tool did not see the other device"
+    ! name_read SV-B200 || fail "the other device's servo was read"
+    [ "$(log_lines | grep -c -x "Adapter plug-in!")" -eq 1 ] || fail "more than one adapter was announced"
+    control other quit
+    eventually 10 "the other device did not stop" output_has other 1 "reports received"
+    output_has other 1 "reports received 0," || fail "the other device received reports"
+    ! output_has other 1 "opened" || fail "the other device's node was opened"
+}
+
+# The adapter's first reply (its state block) comes 2000 ms late, long after the read gave up
+# at 1000 ms: the preparation fails and the tool waits, silent. A second adapter then arrives
+# and makes the tool prepare the one it holds again (a second one is never taken). Were the late
+# reply taken for the next read's, every reply would answer the report before: the mode byte
+# would read 0 after it was set and the adapter would never be announced.
+scenario_late_reply() {
+    start_adapter adapter --family A --mode 0
+    control adapter "late-ms 2000" "fault late-reply 91"
+    eventually 10 "the fault was not taken" output_has adapter 1 "fault late-reply on command 91"
+    step "the tool opens the adapter; the reply to its first state read comes 2000 ms late"
+    start_tool
+    wait_log 1 "V3.0.0"
+    eventually 30 "the state read was not held back" output_has adapter 1 "late reply to command 91"
+    eventually 10 "the late reply was not sent" output_has adapter 1 "late reply sent after"
+    ! log_has 1 "Adapter plug-in!" || fail "announced although the preparation failed"
+    step "a second adapter arrives: the held one is prepared again, with its own replies"
+    start_adapter second --family none
+    wait_log 1 "Adapter plug-in!"
+    trace_in_order "in  (no report" "in  (late replies dropped: 1)" "out 04 91 00 00 20" \
+        "in  04 01 00 00 00 00" "out 04 90 01 00 20" "out 04 91 00 00 20" "in  04 01 00 00 00 01" ||
+        fail "the second preparation did not read mode 0, set it and read mode 1"
+    wait_log 1 "Servo plug-in!"
+    eventually 10 "the held adapter's servo was not read" name_read SV-A100
+    ! output_has second 1 "opened" || fail "the second adapter was opened"
+}
