@@ -31,15 +31,9 @@ void PresencePoll::tmr1Timer() {
         return;
 
     state_.PollStarted();
-    Report probe{};
-    probe[0] = ReportId;
-    probe[1] = Cmd::StatusQuery;
-    probe[ChunkLengthByte] = state_.NextProbe();
-    if (!SendReport(*state_.AdapterDevice, probe))
-        return; // PollInProgress stays set
     Report answer{};
-    if (!state_.AdapterDevice->ReadFile(answer))
-        return;
+    if (!ReplyCame(transport_.QueryStatus(state_.NextProbe(), answer).outcome))
+        return; // PollInProgress stays set
 
     if (!IsValidStatusAnswer(answer)) {
         state_.StatusInvalid();

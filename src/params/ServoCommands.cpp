@@ -101,7 +101,7 @@ void ServoCommands::imgReadClick() {
     Succeeded("Success read parameter!");
 }
 
-bool ServoCommands::WriteBlock(ServoFamily family, std::span<const std::uint8_t> block) {
+link::ExchangeResult ServoCommands::WriteBlock(ServoFamily family, std::span<const std::uint8_t> block) {
     const link::FamilyDescription& d = link::Describe(family);
     if (d.writesFrame) {
         const auto frame = WriteFrameFamilyD(block.first<FamilyDBlockSize>());
