@@ -81,7 +81,9 @@ bool PresencePoll::ReadFamilyABC(const Report& answer) {
     state_.ServoIdentified(TakeServoName(block.subspan(layout.name, 8)));
     identity_.SetServoNameLabel(box, "Servo Name: " + state_.ServoName);
     identity_.SetManufactureLabel(box, "Manufacture: " + DateText(DateInBlock(block, layout.day)));
-    OfferUpdate(d.family, block);
+    DecideUpdate(d.family, block);
+    if (!d.defaultOffered)
+        commandBar_.SetDefaultEnabled(false);
     parameters_.ShowBlock(d.family, block);
     if (d.pollIntervalMs != 0)
         tmr1_.SetInterval(d.pollIntervalMs); // for the rest of the run
@@ -106,9 +108,8 @@ void PresencePoll::ReadFamilyD() {
         parameters_.ShowBlock(d.family, block);
 }
 
-void PresencePoll::OfferUpdate(ServoFamily family, std::span<const std::uint8_t> block) {
-    const FamilyDescription& d = Describe(family);
-    switch (d.updateOffer) {
+void PresencePoll::DecideUpdate(ServoFamily family, std::span<const std::uint8_t> block) {
+    switch (Describe(family).updateOffer) {
     case UpdateOffer::Untouched:
         break;
     case UpdateOffer::ByManufactureDate:
@@ -118,8 +119,6 @@ void PresencePoll::OfferUpdate(ServoFamily family, std::span<const std::uint8_t>
         state_.UpdateWithheld();
         break;
     }
-    if (!d.defaultOffered)
-        commandBar_.SetDefaultEnabled(false);
 }
 
 void PresencePoll::CheckManufactureDate(std::span<const std::uint8_t> block) {

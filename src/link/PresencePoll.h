@@ -33,9 +33,9 @@ public:
     // Sets UpdateAllowed from the manufacture date in a FamilyA, FamilyB or FamilyC block.
     void CheckManufactureDate(std::span<const std::uint8_t> block);
 
-    // What identifying a servo of the family from its block means for the firmware update and
-    // the "Default" button (the family's updateOffer and defaultOffered). Also used by Read.
-    void OfferUpdate(ServoFamily family, std::span<const std::uint8_t> block);
+    // Sets UpdateAllowed as identifying a servo of the family from its block decides it (the
+    // family's updateOffer). Also used by Read.
+    void DecideUpdate(ServoFamily family, std::span<const std::uint8_t> block);
 
 private:
     void ReadIdentity(const Report& answer);

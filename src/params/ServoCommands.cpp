@@ -96,7 +96,9 @@ void ServoCommands::imgReadClick() {
         c_.identity.SetServoNameLabel(link::IdentityBox::Main, "Servo Name: " + s.ServoName);
         c_.identity.SetManufactureLabel(link::IdentityBox::Main, "Manufacture: " + link::DateText(date));
     }
-    c_.poll.OfferUpdate(family, block);
+    c_.poll.DecideUpdate(family, block);
+    if (!d.defaultOffered)
+        c_.commandBar.SetDefaultEnabled(false);
     c_.parameters.ShowBlock(family, block);
     Succeeded("Success read parameter!");
 }
