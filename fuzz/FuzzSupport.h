@@ -3,6 +3,8 @@
 // Shared by the fuzz targets: a private folder for the files handed to the code under test,
 // and the stop for a broken promise, which libFuzzer reports as a crash with its input.
 
+#include "support/TempDir.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,20 +34,10 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
 private:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "servo-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    ScratchFolder() = default;
 
-    std::filesystem::path path_;
+    testing::TempDir folder_{"servo-fuzz-"};
+    const std::filesystem::path& path_ = folder_.Path();
 };
 
 [[noreturn]] inline void Violated(const char* promise) {

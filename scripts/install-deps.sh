@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the Debian 12 packages that building and testing the tool need, when any is missing.
-# Fast when everything is present. Usage: scripts/install-deps.sh [--screenshot] [--fuzz]
+# Fast when everything is present. Usage: scripts/install-deps.sh [--screenshot] [--fuzz] [--windows]
 #   --screenshot  also the virtual X display for scripts/screenshot.sh
 #   --fuzz        also clang and its libFuzzer and sanitizer runtimes for scripts/fuzz.sh
+#   --windows     also the MinGW-w64 cross compiler and Wine for scripts/windows-test.sh
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libhidapi-dev libgtest-dev libgmock-dev libssl-dev fonts-dejavu-core"
@@ -10,6 +11,7 @@ for option in "$@"; do
     case "$option" in
     --screenshot) PACKAGES="$PACKAGES xvfb xauth" ;;
     --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
+    --windows) PACKAGES="$PACKAGES g++-mingw-w64-x86-64-posix wine64" ;;
     *) echo "Unknown option: $option" >&2; exit 2 ;;
     esac
 done

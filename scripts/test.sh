@@ -1,10 +1,12 @@
 #!/bin/sh
 # Installs what is missing, builds everything with warnings as errors and runs the whole test
-# suite; then builds it again with AddressSanitizer and UndefinedBehaviorSanitizer (preset asan)
-# and runs the whole suite under them; then runs every fuzz target for a short fixed time
-# (preset fuzz, clang); last the system test against the real Linux HID stack in a virtual
-# machine (scripts/system-test.sh; SERVO_SYSTEM_TEST=skip leaves it out, and says so). Exits
-# non-zero when anything fails, the system test's "could not boot" included.
+# suite; then cross-builds the core for Windows and runs its tests under Wine
+# (scripts/windows-test.sh); then builds it again with AddressSanitizer and
+# UndefinedBehaviorSanitizer (preset asan) and runs the whole suite under them; then runs every
+# fuzz target for a short fixed time (preset fuzz, clang); last the system test against the real
+# Linux HID stack in a virtual machine (scripts/system-test.sh; SERVO_SYSTEM_TEST=skip leaves it
+# out, and says so). Exits non-zero when anything fails, the system test's "could not boot"
+# included.
 # Usage: scripts/test.sh [--quick]   --quick: only the first build and run
 set -eu
 cd "$(dirname "$0")/.."
@@ -41,6 +43,9 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null 2>&1; then
     fi
 fi
 [ -n "$quick" ] && exit 0
+
+echo "== The core cross-built for Windows, its tests under Wine"
+scripts/windows-test.sh
 
 echo "== The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan

@@ -23,9 +23,9 @@ bool HasFamilyBMarker(std::span<const std::uint8_t> bytes) {
 
 ParameterFiles::ParameterFiles(link::LinkState& state, std::span<std::uint8_t, ParameterFileSize> paramBlock,
                                link::AdapterLink& adapter, link::MessageLog& log,
-                               link::ParameterDisplay& parameters, Platform& platform)
+                               link::ParameterDisplay& parameters, Platform& platform, Disk& disk)
     : state_(state), paramBlock_(paramBlock), adapter_(adapter), log_(log), parameters_(parameters),
-      platform_(platform) {}
+      platform_(platform), disk_(disk) {}
 
 void ParameterFiles::imgOpenClick() {
     std::optional<std::string> path = platform_.OpenFileDialog(ParameterFileFilterIndex);
@@ -70,7 +70,7 @@ void ParameterFiles::imgSaveClick() {
             std::copy(FamilyBMarker.begin(), FamilyBMarker.end(), paramBlock_.begin() + FamilyBMarkerAt);
         bytes.assign(paramBlock_.begin(), paramBlock_.begin() + d.fileSize);
     }
-    std::string error = WriteFileAtomically(cipher::PathFromUtf8(*path), bytes);
+    std::string error = WriteFileAtomically(cipher::PathFromUtf8(*path), bytes, disk_);
     if (!error.empty())
         platform_.ShowError("Cannot create file \"" + *path + "\". " + error);
 }

@@ -4,6 +4,7 @@
 // FamilyB files marked 'V' '3' in bytes 93 and 94). Neither touches the servo. Save also hosts
 // the hidden Shift keywords typed into the visible log.
 
+#include "files/AtomicWrite.h"
 #include "link/AdapterLink.h"
 #include "link/LinkState.h"
 #include "link/LinkView.h"
@@ -27,9 +28,10 @@ inline constexpr const char* IncorrectFileMessage = "Incorrect config file,pleas
 
 class ParameterFiles {
 public:
+    // Save writes through `disk` (the system's; a test's can run full).
     ParameterFiles(link::LinkState& state, std::span<std::uint8_t, ParameterFileSize> paramBlock,
                    link::AdapterLink& adapter, link::MessageLog& log, link::ParameterDisplay& parameters,
-                   Platform& platform);
+                   Platform& platform, Disk& disk = SystemDisk());
 
     void imgOpenClick();
     void imgSaveClick();
@@ -46,6 +48,7 @@ private:
     link::MessageLog& log_;
     link::ParameterDisplay& parameters_;
     Platform& platform_;
+    Disk& disk_;
 };
 
 } // namespace servo::files

@@ -1,5 +1,6 @@
 #include "firmware/FirmwareUpdate.h"
 
+#include "cipher/FileBytes.h"
 #include "firmware/FirmwareCheck.h"
 #include "firmware/FirmwareFile.h"
 #include "firmware/FirmwareRecords.h"
@@ -132,7 +133,7 @@ BootVersionReply FirmwareUpdate::RequestBootVersion() {
 
 std::optional<std::string> FirmwareUpdate::LoadProblem(const std::string& path,
                                                        std::vector<std::string>& lines) {
-    FirmwareText text = LoadFirmwareText(xs1_, path);
+    FirmwareText text = LoadFirmwareText(xs1_, cipher::PathFromUtf8(path)); // the dialog's UTF-8
     if (!text.Loaded()) {
         return FirmwareLoadMessage(text);
     }

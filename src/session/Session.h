@@ -47,7 +47,9 @@ struct Views {
 class Session {
 public:
     // `tmr1` is the poll timer (150 ms), `tmr2` the one-shot timer that restarts it (300 ms).
-    Session(link::HidEnumerator& hid, Platform& platform, Timer& tmr1, Timer& tmr2, const Views& views);
+    // Save writes through `disk`.
+    Session(link::HidEnumerator& hid, Platform& platform, Timer& tmr1, Timer& tmr2, const Views& views,
+            files::Disk& disk = files::SystemDisk());
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 

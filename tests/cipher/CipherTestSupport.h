@@ -5,6 +5,7 @@
 
 #include "cipher/Xaes.h"
 #include "platform/Platform.h"
+#include "support/TempDir.h"
 
 #include <cctype>
 #include <cstdint>
@@ -76,22 +77,11 @@ public:
 // afterwards.
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("servo_cipher_") + info->test_suite_name() + "_" + info->name() + "_" +
-                           std::to_string(std::random_device{}());
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) {
-                c = '_';
-            }
-        }
-        dir_ = std::filesystem::temp_directory_path() / name;
-        ASSERT_TRUE(std::filesystem::create_directory(dir_)) << dir_;
-    }
+    void SetUp() override { dir_ = servo::testing::NewTempFolder("servo_cipher_"); }
 
+    // Also what a test left read-only goes, which Windows would otherwise keep.
     void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(dir_, error);
+        EXPECT_TRUE(servo::testing::RemoveFolder(dir_)) << "the test's folder stays behind: " << dir_;
     }
 
     std::filesystem::path Path(std::string_view name) const { return dir_ / name; }

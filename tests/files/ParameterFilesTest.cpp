@@ -2,6 +2,7 @@
 
 #include "files/AtomicWrite.h"
 #include "support/HexBytes.h"
+#include "support/LimitedDisk.h"
 #include "support/LinkRig.h"
 #include "support/TempDir.h"
 
@@ -9,7 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace servo::testing {
 namespace {
@@ -47,8 +50,14 @@ protected:
         return std::all_of(paramBlock.begin(), paramBlock.end(), [](auto b) { return b == 0xEE; });
     }
 
+    // The entries of the folder, to tell that no temporary file is left.
+    std::ptrdiff_t FilesInFolder() const {
+        return std::distance(std::filesystem::directory_iterator(dir.Path()), {});
+    }
+
     LinkRig rig;
     TempDir dir;
+    LimitedDisk& disk = rig.disk;
     std::span<std::uint8_t, 95> paramBlock = rig.session.ParamBlock();
 };
 
@@ -215,7 +224,40 @@ TEST_F(ParameterFilesTest, SaveLeavesASecondLinkToTheOldFileWithTheOldBytes) {
     EXPECT_EQ(std::filesystem::hard_link_count(dir.File("out.svo")), 1u);
 }
 
+TEST_F(ParameterFilesTest, SaveAndOpenTakeANameBeyondAscii) {
+    const std::string name = "Servo Ünité ß € ш 日本.svo"; // UTF-8, as the dialogs hand names over
+    EXPECT_EQ(Save(ServoFamily::FamilyA, name).size(), 95u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / PathOfUtf8(name)));
+    EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
+
+    rig.platform.openAnswers.push_back(dir.File(name));
+    rig.session.Open();
+    EXPECT_TRUE(rig.platform.errors.empty());
+    ASSERT_EQ(rig.view.shown.size(), 1u);
+    EXPECT_EQ(rig.view.shown[0].bytes[1], 0x77);
+}
+
 TEST_F(ParameterFilesTest, AFailedSaveShowsTheReasonAndKeepsTheOldFile) {
+    const std::vector<std::uint8_t> old = Bytes(30, 100);
+    dir.Write("out.svo", old);
+    disk.room = 50; // the disk is full after 50 of the 95 bytes
+    std::vector<std::uint8_t> after = Save(ServoFamily::FamilyA);
+
+    EXPECT_EQ(after, old);
+    ASSERT_EQ(rig.platform.errors.size(), 1u);
+    EXPECT_THAT(rig.platform.errors[0], HasSubstr("Cannot create file"));
+    EXPECT_THAT(rig.platform.errors[0], HasSubstr("No space left on device"));
+    EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
+
+    disk.room.reset();
+    rig.platform.saveAnswers.push_back(dir.File("no/such/folder/x.svo"));
+    rig.session.Save();
+    EXPECT_EQ(rig.platform.errors.size(), 2u);
+}
+
+#ifndef _WIN32
+// The system's own refusal, where a process can be given a file size limit.
+TEST_F(ParameterFilesTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
     const std::vector<std::uint8_t> old = Bytes(30, 100);
     dir.Write("out.svo", old);
     // Writes beyond 50 bytes fail, as on a full disk.
@@ -232,13 +274,13 @@ TEST_F(ParameterFilesTest, AFailedSaveShowsTheReasonAndKeepsTheOldFile) {
     EXPECT_EQ(after, old);
     ASSERT_EQ(rig.platform.errors.size(), 1u);
     EXPECT_THAT(rig.platform.errors[0], HasSubstr("Cannot create file"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
-        << "no temporary file left";
+    EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
 
     rig.platform.saveAnswers.push_back(dir.File("no/such/folder/x.svo"));
     rig.session.Save();
     EXPECT_EQ(rig.platform.errors.size(), 2u);
 }
+#endif
 
 TEST_F(ParameterFilesTest, AFileThatCannotBeOpenedShowsTheReasonAndChangesNothing) {
     rig.state.CurrentFamily = ServoFamily::FamilyA;

@@ -30,7 +30,7 @@ protected:
     Outcome Run(const std::vector<std::uint8_t>& file) {
         UpdateRig rig;
         rig.Tick();
-        const std::filesystem::path path = rig.files.path / "servo.sfw";
+        const std::filesystem::path path = rig.files.Path() / "servo.sfw";
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
         rig.platform.openAnswers.push_back(path.string());

@@ -27,7 +27,7 @@ TEST_F(LoadFirmwareTextTest, DecryptsWithTheFirmwareKeyAtKeyLength16AndSplitsThe
     EXPECT_THAT(text.lines, ElementsAre("@0A1BSV-A100 ", "$2004", ":00000001FF"));
     EXPECT_EQ(rig.xs1.KeyLen(), 16);
     EXPECT_EQ(FirmwareLoadMessage(text), "");
-    EXPECT_TRUE(std::filesystem::is_empty(rig.temp.path));
+    EXPECT_TRUE(std::filesystem::is_empty(rig.temp.Path()));
 }
 
 struct FailureCase {
@@ -59,11 +59,11 @@ const std::string Text = "@0A1BSV-A100 \r\n$2004\r\n:102000000001020304050607080
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadFailureTest,
     ::testing::Values(
-        FailureCase{"Missing", [](auto& r) { return r.files.path / "missing.sfw"; },
+        FailureCase{"Missing", [](auto& r) { return r.files.Path() / "missing.sfw"; },
                     FirmwareLoadError::CannotOpen, 0, "Firmware file cannot be opened."},
         FailureCase{"PlainText",
                     [](auto& r) {
-                        const auto path = r.files.path / "plain.sfw";
+                        const auto path = r.files.Path() / "plain.sfw";
                         std::ofstream(path) << Text;
                         return path;
                     },

@@ -256,7 +256,7 @@ void UnplugAtFirstRecord(UpdateRig& r) {
     r.adapter.InjectFault({sim::FaultKind::UnplugBeforeReply, FirmwareRecord});
 }
 void MissingFile(UpdateRig& r) {
-    r.platform.openAnswers.push_back((r.files.path / "missing.sfw").string());
+    r.platform.openAnswers.push_back((r.files.Path() / "missing.sfw").string());
 }
 void FileOfAnotherKey(UpdateRig& r) {
     cipher::Key128 other = cipher::FirmwareKey();
@@ -270,6 +270,12 @@ void FileWithoutLastBlock(UpdateRig& r) {
 }
 void EmptyText(UpdateRig& r) {
     r.ChooseFirmware("");
+}
+// The dialog hands over the name as UTF-8, whatever the system's own encoding of names.
+void FileNamedBeyondAscii(UpdateRig& r) {
+    const auto path =
+        r.WriteFirmwareFile(JoinLines(GoodText), cipher::FirmwareKey(), "Servo Ünité ß € ш 日本.sfw");
+    r.platform.openAnswers.push_back(Utf8(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,6 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {V13, Start, "Error Update-02 Erase error.", Abort},
                  AdapterGone},
         ExitCase{"Success", ChooseGood, {V13, Start, "Success Update!"}, Success},
+        ExitCase{"FileNamedBeyondAscii", FileNamedBeyondAscii, {V13, Start, "Success Update!"}, Success},
         ExitCase{"FileCannotBeOpened", MissingFile, {V13, "Firmware file cannot be opened."}, FileRefused},
         ExitCase{"FileOfAnotherKey",
                  FileOfAnotherKey,
@@ -479,15 +486,15 @@ TEST_F(FirmwareUpdateTest, NoDecryptedFirmwareReachesTheTemporaryFolder) {
     ChooseGood(rig);
     RunUpdate();
     ASSERT_EQ(Logged().back(), "Success Update!");
-    EXPECT_TRUE(std::filesystem::is_empty(rig.temp.path));
+    EXPECT_TRUE(std::filesystem::is_empty(rig.temp.Path()));
 
     rig.Tick();
     rig.platform.openAnswers.push_back(
         rig.WriteFirmwareFile(JoinLines(GoodText), cipher::FirmwareKey(), "other.sfw").string());
-    std::filesystem::resize_file(rig.files.path / "other.sfw", 40); // cut into no whole number of blocks
+    std::filesystem::resize_file(rig.files.Path() / "other.sfw", 40); // cut into no whole number of blocks
     RunUpdate();
     ASSERT_EQ(Logged().back(), "Firmware file cannot be decrypted (code -2).");
-    EXPECT_TRUE(std::filesystem::is_empty(rig.temp.path));
+    EXPECT_TRUE(std::filesystem::is_empty(rig.temp.Path()));
 }
 
 // --- Adapters that switch mode for the update ---------------------------------------------------

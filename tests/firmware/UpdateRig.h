@@ -13,6 +13,7 @@
 #include "sim/SimDevice.h"
 #include "sim/SimServo.h"
 #include "support/LinkRig.h"
+#include "support/TempDir.h"
 #include "support/TwoLogView.h"
 
 #include <chrono>
@@ -24,27 +25,6 @@
 #include <vector>
 
 namespace servo::testing {
-
-// A folder of its own under the system's temporary directory, removed with its contents.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "servo-fw-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path.empty()) {
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::filesystem::path path;
-};
 
 // One data record line in upper-case Intel HEX with its right checksum.
 inline std::string DataRecordLine(std::uint16_t address, std::span<const std::uint8_t> data) {
@@ -87,24 +67,24 @@ struct UpdateRig : BasicSessionRig<TwoLogView> {
     firmware::FirmwareUpdate update{
         state, transport, adapterLink, view,
         xs1,   platform,  tmr1,        [this] { readClicks.push_back(adapter.received.size()); }};
-    TempFolder files; // the firmware files the user chooses
-    TempFolder temp;  // the platform's temporary folder
+    TempDir files; // the firmware files the user chooses
+    TempDir temp;  // the platform's temporary folder
 
     UpdateRig() {
         adapter.AddPeer(&servo);
         adapter.AddPeer(&bootLoader);
-        platform.tempDir = temp.path.string() + "/";
+        platform.tempDir = temp.Path().string() + "/";
         PlugAdapter();
     }
 
-    // Writes an encrypted firmware file and returns its path.
+    // Writes an encrypted firmware file named `name` (UTF-8) and returns its path.
     std::filesystem::path WriteFirmwareFile(const std::string& text,
                                             const cipher::Key128& key = cipher::FirmwareKey(),
                                             const std::string& name = "servo.sfw") {
         const std::span<const std::uint8_t> plain(reinterpret_cast<const std::uint8_t*>(text.data()),
                                                   text.size());
         const std::vector<std::uint8_t> bytes = xs1.EncryptBufferToFileFormat(plain, key);
-        const std::filesystem::path path = files.path / name;
+        const std::filesystem::path path = files.Path() / PathOfUtf8(name);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;

@@ -12,6 +12,7 @@
 #include "sim/SimAdapter.h"
 #include "sim/SimBootLoader.h"
 #include "sim/SimServo.h"
+#include "support/LimitedDisk.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
 
@@ -45,6 +46,9 @@ public:
     sim::SimBootLoader bootLoader;
     // Files the user chooses.
     TempDir dir;
+    // The disk Save writes to on the Link bench, which a test can let run full (the window
+    // saves to the system's).
+    LimitedDisk disk;
     // What the host tried to send and read, from the moment the adapter was opened.
     Attempts attempts;
 
@@ -102,5 +106,16 @@ public:
 };
 
 std::unique_ptr<Bench> MakeBench(BenchKind kind, ServoFamily family);
+
+// The window bench is built where Qt is (not in a core-only build, SERVO_CORE_ONLY).
+#ifdef SERVO_WINDOW_BENCH
+inline constexpr bool WindowBenchBuilt = true;
+#else
+inline constexpr bool WindowBenchBuilt = false;
+#endif
+std::unique_ptr<Bench> MakeWindowBench(ServoFamily family);
+
+// The lines without the update's progress lines ("42%").
+std::vector<std::string> WithoutProgress(std::vector<std::string> lines);
 
 } // namespace servo::testing

@@ -501,12 +501,14 @@ std::vector<Scenario> AllScenarios() {
     all.push_back(SaveKeyword("kvdanor"));
     all.push_back(SaveKeyword("kvhumb"));
     // Through the whole window, where the real editors show and apply the blocks.
-    all.push_back(PollTick(BenchKind::App, ServoFamily::FamilyA));
-    all.push_back(Read(BenchKind::App, ServoFamily::FamilyA));
-    all.push_back(Read(BenchKind::App, ServoFamily::FamilyC));
-    all.push_back(Write(BenchKind::App, ServoFamily::FamilyA));
-    all.push_back(Write(BenchKind::App, ServoFamily::FamilyD));
-    all.push_back(Update(BenchKind::App, true));
+    if (WindowBenchBuilt) {
+        all.push_back(PollTick(BenchKind::App, ServoFamily::FamilyA));
+        all.push_back(Read(BenchKind::App, ServoFamily::FamilyA));
+        all.push_back(Read(BenchKind::App, ServoFamily::FamilyC));
+        all.push_back(Write(BenchKind::App, ServoFamily::FamilyA));
+        all.push_back(Write(BenchKind::App, ServoFamily::FamilyD));
+        all.push_back(Update(BenchKind::App, true));
+    }
     return all;
 }
 

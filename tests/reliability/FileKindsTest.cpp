@@ -1,7 +1,9 @@
 // Files that are not what they seem, chosen in the open or save dialog: a folder, a FIFO, a
 // file larger than any valid one, a file the user may not read, a folder the user may not
 // write, a full disk. Each ends with a clear message, never waits for good, and never destroys
-// an existing file, for Open, Save, the service dump import and the firmware file.
+// an existing file, for Open, Save, the service dump import and the firmware file. FIFOs,
+// permissions that keep the owner out and file size limits are POSIX: elsewhere (Windows) those
+// cases are skipped.
 
 #include "files/ServiceDump.h"
 #include "firmware/FirmwareFile.h"
@@ -9,13 +11,16 @@
 #include "support/ServiceDumps.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace servo::testing {
 namespace {
@@ -40,8 +45,41 @@ const char* KindName(Kind kind) {
     return "?";
 }
 
+#ifdef _WIN32
+constexpr bool HasPosixFiles = false;
+#else
+constexpr bool HasPosixFiles = true;
+#endif
+constexpr const char* NoFifos = "this system has no FIFOs";
+constexpr const char* NoOwnerExclusion = "this system's permissions do not keep a file's owner out";
+constexpr const char* NoFileSizeLimit = "this system has no file size limit for a process";
+
 bool RunningAsRoot() {
+#ifdef _WIN32
+    return false;
+#else
     return ::geteuid() == 0;
+#endif
+}
+
+bool MakeFifo(const std::string& path) {
+#ifdef _WIN32
+    (void)path;
+    return false;
+#else
+    return ::mkfifo(path.c_str(), 0600) == 0;
+#endif
+}
+
+// Opens the FIFO for writing and closes it, which releases a reader that waits on it.
+void ReleaseFifo(const std::string& fifo) {
+#ifdef _WIN32
+    (void)fifo;
+#else
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    if (writer >= 0)
+        ::close(writer);
+#endif
 }
 
 // Runs the operation on a thread of its own. Should it still run after the time limit (it
@@ -51,9 +89,7 @@ bool ReturnsWithoutWaiting(const std::function<void()>& operation, const std::st
     std::future<void> done = std::async(std::launch::async, operation);
     if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
         return true;
-    const int writer = ::open(fifo.c_str(), O_WRONLY);
-    if (writer >= 0)
-        ::close(writer);
+    ReleaseFifo(fifo);
     done.wait();
     return false;
 }
@@ -66,7 +102,7 @@ void MakeBadFile(Kind kind, const std::string& path, std::uintmax_t hugeSize,
         fs::create_directory(path);
         break;
     case Kind::Fifo:
-        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        ASSERT_TRUE(MakeFifo(path));
         break;
     case Kind::Huge:
         std::ofstream(path, std::ios::binary)
@@ -142,6 +178,10 @@ class ReadBadFileTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadBadFileTest, ClearMessageNoWaitAndTheFileStays) {
     const ReadCase& c = GetParam();
+    if (!HasPosixFiles && c.kind == Kind::Fifo)
+        GTEST_SKIP() << NoFifos;
+    if (!HasPosixFiles && c.kind == Kind::Unreadable)
+        GTEST_SKIP() << NoOwnerExclusion;
     if (c.kind == Kind::Unreadable && RunningAsRoot())
         GTEST_SKIP() << "running as root, which reads every file";
 
@@ -194,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Saving: a folder, a FIFO, a folder the user may not write, a full disk ------------------
 
-enum class Target { Folder, Fifo, ReadOnlyFolder, Full };
+// Full: the process's file size limit; NoSpaceLeft: a disk that runs full.
+enum class Target { Folder, Fifo, ReadOnlyFolder, Full, NoSpaceLeft };
 
 struct SaveCase {
     const char* name;
@@ -208,6 +249,7 @@ void PrintTo(const SaveCase& c, std::ostream* os) {
 
 class SaveBadTargetTest : public ::testing::TestWithParam<SaveCase> {};
 
+#ifndef _WIN32
 // Writes beyond `bytes` fail for this process while it lives, as on a full disk.
 class FileSizeLimit {
 public:
@@ -229,9 +271,16 @@ private:
     rlimit previous_{};
     void (*handler_)(int) = nullptr;
 };
+#endif
 
 TEST_P(SaveBadTargetTest, ClearMessageAndTheExistingFileStays) {
     const SaveCase& c = GetParam();
+    if (!HasPosixFiles && c.target == Target::Fifo)
+        GTEST_SKIP() << NoFifos;
+    if (!HasPosixFiles && c.target == Target::ReadOnlyFolder)
+        GTEST_SKIP() << NoOwnerExclusion;
+    if (!HasPosixFiles && c.target == Target::Full)
+        GTEST_SKIP() << NoFileSizeLimit;
     if (c.target == Target::ReadOnlyFolder && RunningAsRoot())
         GTEST_SKIP() << "running as root, which writes into every folder";
 
@@ -245,10 +294,11 @@ TEST_P(SaveBadTargetTest, ClearMessageAndTheExistingFileStays) {
         fs::create_directory(path);
         break;
     case Target::Fifo:
-        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        ASSERT_TRUE(MakeFifo(path));
         break;
     case Target::ReadOnlyFolder:
     case Target::Full:
+    case Target::NoSpaceLeft:
         bench->dir.Write("target/old.svo", std::vector<std::uint8_t>(30, 0x33));
         break;
     }
@@ -258,10 +308,15 @@ TEST_P(SaveBadTargetTest, ClearMessageAndTheExistingFileStays) {
 
     bench->Platform().saveAnswers.push_back(path);
     {
+#ifndef _WIN32
         std::optional<FileSizeLimit> full;
         if (c.target == Target::Full)
             full.emplace(50);
+#endif
+        if (c.target == Target::NoSpaceLeft)
+            bench->disk.room = 50;
         EXPECT_TRUE(ReturnsWithoutWaiting([&] { bench->Save(); }, path));
+        bench->disk.room.reset();
     }
     fs::permissions(folder, fs::perms::owner_all);
 
@@ -273,13 +328,14 @@ TEST_P(SaveBadTargetTest, ClearMessageAndTheExistingFileStays) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "no temporary file is left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, SaveBadTargetTest,
-                         ::testing::Values(SaveCase{"Folder", Target::Folder, "It is a folder."},
-                                           SaveCase{"Fifo", Target::Fifo, "It is not a regular file."},
-                                           SaveCase{"ReadOnlyFolder", Target::ReadOnlyFolder,
-                                                    "Permission denied"},
-                                           SaveCase{"Full", Target::Full, "File too large"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SaveBadTargetTest,
+    ::testing::Values(SaveCase{"Folder", Target::Folder, "It is a folder."},
+                      SaveCase{"Fifo", Target::Fifo, "It is not a regular file."},
+                      SaveCase{"ReadOnlyFolder", Target::ReadOnlyFolder, "Permission denied"},
+                      SaveCase{"Full", Target::Full, "File too large"},
+                      SaveCase{"NoSpaceLeft", Target::NoSpaceLeft, "No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace servo::testing

@@ -7,6 +7,7 @@
 #include "link/ForwardingDevice.h"
 #include "session/Session.h"
 #include "sim/SimDevice.h"
+#include "support/LimitedDisk.h"
 #include "support/PollTick.h"
 #include "support/RecordingLinkView.h"
 #include "support/ScriptedPlatform.h"
@@ -29,7 +30,14 @@ template <class View> struct BasicSessionRig {
     View view;
     FakeTimer tmr1{link::PollIntervalMs};
     FakeTimer tmr2{300};
-    session::Session session{hid, platform, tmr1, tmr2, session::Views::Of(view)};
+    // The disk Save writes to: the system's, until a test lets it run full.
+    LimitedDisk disk;
+    files::Disk* saveDisk = &disk;
+    session::Session session{hid, platform, tmr1, tmr2, session::Views::Of(view), *saveDisk};
+
+    BasicSessionRig() = default;
+    // Save writes to `saveTo` instead of the rig's own disk.
+    explicit BasicSessionRig(files::Disk& saveTo) : saveDisk(&saveTo) {}
 
     // The session's parts that tests look at.
     link::LinkState& state = session.Link();
