@@ -109,7 +109,8 @@ void PresencePoll::ReadFamilyD() {
 }
 
 void PresencePoll::DecideUpdate(ServoFamily family, std::span<const std::uint8_t> block) {
-    switch (Describe(family).updateOffer) {
+    const UpdateOffer offer = Describe(family).updateOffer;
+    switch (offer) {
     case UpdateOffer::Untouched:
         break;
     case UpdateOffer::ByManufactureDate:
