@@ -94,7 +94,9 @@ void ParameterFiles::imgSaveClick() {
         break;
     case ServoFamily::FamilyE:
     case ServoFamily::FamilyNone:
-        break; // the file stays empty
+        // Nothing to write: an existing file keeps its contents and none is created.
+        view_.LogMessage(NothingToSaveMessage);
+        return;
     }
     std::string error = WriteFileAtomically(cipher::PathFromUtf8(*path), bytes);
     if (!error.empty())
