@@ -1,10 +1,12 @@
 #include "app/TForm1.h"
 
+#include "app/WindowPlacement.h"
 #include "widgets/Artwork.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 
 namespace servo::app {
 
@@ -18,6 +20,18 @@ constexpr int ButtonWidth = 96;
 constexpr int ButtonHeight = 34;
 constexpr int ConnectionIconSide = 32;
 constexpr int ConnectionIconLeft = 16;
+// How long the window must stay put before a drag counts as ended.
+constexpr int DragSettleMs = 300;
+
+ScreenRect ToScreenRect(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// Window systems that tell a program where its windows are (X11, Windows, macOS). Wayland
+// does not, and does not let a program place its windows either.
+bool WindowSystemReportsPositions() {
+    return !QGuiApplication::platformName().startsWith("wayland");
+}
 
 QPushButton* MakeCornerButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
@@ -126,6 +140,10 @@ void TForm1::BuildBottomBanner() {
 void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
     tmr1 = new widgets::WindowTimer("tmr1", 150, this);
     tmr2 = new widgets::WindowTimer("tmr2", 300, this);
+    reachCheck_ = new QTimer(this);
+    reachCheck_->setSingleShot(true);
+    reachCheck_->setInterval(DragSettleMs);
+    connect(reachCheck_, &QTimer::timeout, this, &TForm1::KeepBannersInReach);
     jv1 = new HidControllerComponent(enumerator, this);
     dlgOpen1 = new widgets::FileDialog("dlgOpen1", widgets::FileDialog::Kind::Open, OpenDialogFilter, this);
     dlgSave1 = new widgets::FileDialog("dlgSave1", widgets::FileDialog::Kind::Save, SaveDialogFilter, this);
@@ -221,6 +239,43 @@ void TForm1::FormCreate() {
 
     // 13.
     resize(WindowWidth, WindowHeight);
+    PlaceOnScreen();
+}
+
+void TForm1::PlaceOnScreen() {
+    const QScreen* target = QGuiApplication::screenAt(pos());
+    if (!target)
+        target = QGuiApplication::primaryScreen();
+    if (!target)
+        return;
+    const ScreenPoint place =
+        PlaceWindow(ToScreenRect(frameGeometry()), ToScreenRect(target->availableGeometry()));
+    move(place.x, place.y);
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (reachCheck_ && isVisible() && WindowSystemReportsPositions())
+        reachCheck_->start();
+}
+
+void TForm1::KeepBannersInReach() {
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        reachCheck_->start(); // still dragging
+        return;
+    }
+    const ScreenRect window = ToScreenRect(frameGeometry());
+    const ScreenRect handles[] = {ToScreenRect(QRect(img1->mapTo(this, QPoint(0, 0)), img1->size())),
+                                  ToScreenRect(QRect(img2->mapTo(this, QPoint(0, 0)), img2->size()))};
+    for (const QScreen* screen : QGuiApplication::screens())
+        for (const ScreenRect& handle : handles)
+            if (HandleInReach(window, handle, ToScreenRect(screen->availableGeometry())))
+                return;
+    const QScreen* home = screen();
+    if (!home)
+        return;
+    const ScreenPoint back = PullIntoReach(window, handles[0], ToScreenRect(home->availableGeometry()));
+    move(back.x, back.y);
 }
 
 void TForm1::FormDestroy() {

@@ -28,6 +28,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -132,8 +133,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Start-up: the window at its position where it fits the screen's available area, else
+    // moved just enough to fit.
+    void PlaceOnScreen();
+    // After a drag (the moves have stopped and no button is held): a window that neither banner
+    // can be grabbed by any more is pulled back until the top banner is in reach.
+    void KeepBannersInReach();
+
     void BuildBanner();
     void BuildParameterPanel();
     void BuildBottomBanner();
@@ -141,6 +150,7 @@ private:
     void WireEvents();
 
     bool destroyed_ = false;
+    QTimer* reachCheck_ = nullptr; // runs KeepBannersInReach once the window stops moving
 };
 
 } // namespace servo::app
