@@ -1,3 +1,4 @@
+#include "app/QtPlatform.h"
 #include "app/SafeApplication.h"
 #include "support/AppRig.h"
 #include "widgets/Theme.h"
@@ -78,6 +79,43 @@ TEST_F(WindowShellTest, AProgressLineIsOnScreenWhenItsRepaintReturns) {
     form.AddProgressLine("43%");
     form.RepaintLogScene();
     EXPECT_EQ(paints.painted, (QStringList{"41%", "42%", "43%"}));
+    form.hide();
+}
+
+// Paint events of one widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A command goes on right after its file dialog, maybe for long (the firmware update), without
+// the event loop: the window is repainted before the dialog call returns.
+TEST_F(WindowShellTest, TheWindowIsRepaintedWhenAFileDialogCloses) {
+    ASSERT_TRUE(ShowExposed());
+    app::QtPlatform platform;
+    platform.SetDialogs(form.dlgOpen1, form.dlgSave1);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    closer.start(20);
+    for (bool open : {true, false}) {
+        QCoreApplication::processEvents();
+        PaintCount paints(*form.img1);
+        const std::optional<std::string> chosen =
+            open ? platform.OpenFileDialog(1) : platform.SaveFileDialog(1);
+        EXPECT_FALSE(chosen.has_value());
+        EXPECT_GE(paints.paints, 1) << (open ? "open" : "save") << " dialog";
+    }
     form.hide();
 }
 
