@@ -1,17 +1,34 @@
 #include "app/HidControllerComponent.h"
 
+#include "link/Protocol.h"
+
+#include <algorithm>
+
 namespace servo::app {
 
+std::vector<link::HidDeviceInfo> HidControllerComponent::Listing::Enumerate() {
+    std::vector<link::HidDeviceInfo> devices = inner_.Enumerate();
+    adapterListed = std::any_of(devices.begin(), devices.end(), [](const link::HidDeviceInfo& device) {
+        return device.vendorId == link::AdapterVendorId && device.productId == link::AdapterProductId;
+    });
+    return devices;
+}
+
 HidControllerComponent::HidControllerComponent(link::HidEnumerator& enumerator, QObject* parent)
-    : QObject(parent), watcher_(enumerator) {
+    : QObject(parent), listing_(enumerator), watcher_(listing_) {
     setObjectName("jv1");
     timer_.setInterval(WatchIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { watcher_.Poll(); });
+    connect(&timer_, &QTimer::timeout, this, &HidControllerComponent::Look);
 }
 
 void HidControllerComponent::StartWatching() {
-    QTimer::singleShot(0, this, [this] { watcher_.Poll(); });
+    QTimer::singleShot(0, this, &HidControllerComponent::Look);
     timer_.start();
+}
+
+void HidControllerComponent::Look() {
+    watcher_.Poll();
+    emit Watched();
 }
 
 } // namespace servo::app

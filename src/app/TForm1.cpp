@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/StatusLine.h"
 #include "app/WindowPlacement.h"
 #include "widgets/Artwork.h"
 #include "widgets/Theme.h"
@@ -20,6 +21,9 @@ constexpr int ButtonWidth = 96;
 constexpr int ButtonHeight = 34;
 constexpr int ConnectionIconSide = 32;
 constexpr int ConnectionIconLeft = 16;
+constexpr int StatusLeft = ConnectionIconLeft + ConnectionIconSide + 14;
+constexpr int ProgressWidth = 320;
+constexpr int ProgressHeight = 16;
 // How long the window must stay put before a drag counts as ended.
 constexpr int DragSettleMs = 300;
 
@@ -135,6 +139,18 @@ void TForm1::BuildBottomBanner() {
                            ConnectionIconSide);
     imgNoConn->setPixmap(widgets::artwork::NotConnectedIcon(ConnectionIconSide));
     imgNoConn->setToolTip("No adapter");
+
+    // Beside the pictures: the status line, and in its place during a firmware update the
+    // progress bar. Presses go through to the banner, which drags the window.
+    lblStatus = new QLabel(img2);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setGeometry(StatusLeft, 0, WindowWidth - StatusLeft - 16, BottomBannerHeight);
+    lblStatus->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    lblStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pbUpdate = new widgets::ProgressStrip("pbUpdate", img2);
+    pbUpdate->setGeometry(StatusLeft, (BottomBannerHeight - ProgressHeight) / 2, ProgressWidth,
+                          ProgressHeight);
+    pbUpdate->hide();
 }
 
 void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
@@ -170,16 +186,27 @@ void TForm1::WireEvents() {
     connect(img2, &widgets::Picture::MouseDown, this, [this](Qt::MouseButton b) { img1MouseDown(img2, b); });
     connect(img2, &widgets::Picture::Click, this, &TForm1::img2Click);
     connect(img2, &widgets::Picture::DoubleClick, this, &TForm1::img2DblClick);
-    connect(vgcrnrbtnCornerButton1, &QPushButton::clicked, this, [this] { commands->imgReadClick(); });
-    connect(vgcrnrbtnCornerButton2, &QPushButton::clicked, this, [this] { commands->img5Click(); });
-    connect(vgcrnrbtnCornerButton3, &QPushButton::clicked, this, [this] { parameterFiles->imgOpenClick(); });
-    connect(vgcrnrbtnCornerButton4, &QPushButton::clicked, this, [this] { parameterFiles->imgSaveClick(); });
-    connect(vgcrnrbtnCornerButton5, &QPushButton::clicked, this, [this] { update->imgUPFClick(); });
-    connect(vgcrnrbtnCornerButton9, &QPushButton::clicked, this,
+    // Each handler that can change the adapter or servo state is followed by the status line.
+    auto handler = [this](auto* sender, auto signal, auto run) {
+        connect(sender, signal, this, [this, run] {
+            run();
+            UpdateStatus();
+        });
+    };
+    handler(vgcrnrbtnCornerButton1, &QPushButton::clicked, [this] { commands->imgReadClick(); });
+    handler(vgcrnrbtnCornerButton2, &QPushButton::clicked, [this] { commands->img5Click(); });
+    handler(vgcrnrbtnCornerButton3, &QPushButton::clicked, [this] { parameterFiles->imgOpenClick(); });
+    handler(vgcrnrbtnCornerButton4, &QPushButton::clicked, [this] { parameterFiles->imgSaveClick(); });
+    handler(vgcrnrbtnCornerButton5, &QPushButton::clicked, [this] {
+        update->imgUPFClick();
+        EndProgress();
+    });
+    handler(vgcrnrbtnCornerButton9, &QPushButton::clicked,
             [this] { commands->vgcrnrbtnCornerButton9Click(); });
     connect(vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);
-    connect(tmr1, &QTimer::timeout, this, [this] { poll->tmr1Timer(); });
-    connect(tmr2, &QTimer::timeout, this, [this] { poll->tmr2Timer(); });
+    handler(tmr1, &QTimer::timeout, [this] { poll->tmr1Timer(); });
+    handler(tmr2, &QTimer::timeout, [this] { poll->tmr2Timer(); });
+    connect(jv1, &HidControllerComponent::Watched, this, &TForm1::UpdateStatus);
 }
 
 void TForm1::FormCreate() {
@@ -214,6 +241,8 @@ void TForm1::FormCreate() {
         w->setStyleSheet(cxtbsht1->edtL1Time->styleSheet());
     cxtbsht1->cxlblManuf->setFont(cxtbsht1->cxlblServoName->font());
     cxtbsht1->cxlblFirm->setFont(cxtbsht1->cxlblServoName->font());
+
+    UpdateStatus();
 
     // 5, 6, 7, 8, 9, 10.
     move(200, 200);
@@ -407,6 +436,44 @@ void TForm1::RepaintVisibleLog() {
     // times as much as everything else a firmware record does.
     const QWidget* text = vghdmHudMemo1->viewport();
     vgscn1->repaint(QRect(text->mapTo(vgscn1, QPoint(0, 0)), text->size()));
+}
+
+void TForm1::UpdateStatus() {
+    const link::LinkState& link = state.link;
+    const LinkStatusFacts facts{.adapterListed = jv1->AdapterListed(),
+                                .adapterTaken = link.AdapterDevice != nullptr,
+                                .adapterReady = link.AdapterReady,
+                                .openError = jv1->Watcher().LastOpenError(),
+                                .servoPresent = link.ServoPresent,
+                                .family = link.CurrentFamily,
+                                .servoName = link.ServoName};
+    const QString text = QString::fromLatin1(StatusText(facts).c_str());
+    if (lblStatus->text() != text)
+        lblStatus->setText(text);
+}
+
+void TForm1::AddProgressLine(std::string_view text) {
+    LogMessage(text);
+    const std::optional<int> percent = ProgressPercent(text);
+    if (!percent)
+        return;
+    // Inside the update's handler: whatever changes is painted now, and only then.
+    if (pbUpdate->isHidden()) {
+        lblStatus->hide();
+        pbUpdate->SetPercent(*percent);
+        pbUpdate->show();
+        img2->repaint();
+    } else if (pbUpdate->SetPercent(*percent)) {
+        pbUpdate->repaint();
+    }
+}
+
+void TForm1::EndProgress() {
+    if (pbUpdate->isHidden())
+        return;
+    pbUpdate->hide();
+    pbUpdate->SetPercent(0);
+    lblStatus->show();
 }
 
 void TForm1::RepaintHiddenLog() {

@@ -24,9 +24,11 @@
 #include "widgets/HudMemo.h"
 #include "widgets/PageControl.h"
 #include "widgets/Picture.h"
+#include "widgets/ProgressStrip.h"
 #include "widgets/WindowTimer.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -66,8 +68,9 @@ public:
     void RepaintVisibleLog() override;
     void ShowPowerDialog() override;
 
-    // Progress display of the firmware update (ClearVisibleLog above serves it too).
-    void AddProgressLine(std::string_view text) override { LogMessage(text); }
+    // Progress display of the firmware update (ClearVisibleLog above serves it too). A progress
+    // line also moves the progress bar of the bottom banner.
+    void AddProgressLine(std::string_view text) override;
     void RepaintHiddenLog() override;
     void RepaintLogScene() override { RepaintVisibleLog(); }
 
@@ -81,6 +84,10 @@ public:
 
     // Starts looking for HID devices (once the event loop runs).
     void StartDeviceWatch() { jv1->StartWatching(); }
+
+    // The status line of the bottom banner from the working state; run after every event
+    // handler (timer ticks, device looks, commands).
+    void UpdateStatus();
 
     // The working state.
     WindowState state;
@@ -105,6 +112,8 @@ public:
     widgets::Picture* img2;
     widgets::Picture* imgConn;
     widgets::Picture* imgNoConn;
+    QLabel* lblStatus;                // status line, right of the connection picture
+    widgets::ProgressStrip* pbUpdate; // in its place while a firmware update runs
     widgets::HudMemo* cxm1;
     widgets::WindowTimer* tmr1;
     widgets::WindowTimer* tmr2;
@@ -142,6 +151,8 @@ private:
     // After a drag (the moves have stopped and no button is held): a window that neither banner
     // can be grabbed by any more is pulled back until the top banner is in reach.
     void KeepBannersInReach();
+    // The firmware update has returned: the status line takes the progress bar's place again.
+    void EndProgress();
 
     void BuildBanner();
     void BuildParameterPanel();

@@ -1,5 +1,6 @@
 #include "app/QtPlatform.h"
 #include "app/SafeApplication.h"
+#include "app/StatusLine.h"
 #include "support/AppRig.h"
 #include "widgets/Theme.h"
 
@@ -116,6 +117,108 @@ TEST_F(WindowShellTest, TheWindowIsRepaintedWhenAFileDialogCloses) {
         EXPECT_FALSE(chosen.has_value());
         EXPECT_GE(paints.paints, 1) << (open ? "open" : "save") << " dialog";
     }
+    form.hide();
+}
+
+TEST(StatusText, SaysWhereTheUserStandsAndWhatToDoNext) {
+    struct Case {
+        app::LinkStatusFacts facts;
+        const char* text;
+    };
+    using app::LinkStatusFacts;
+    const Case cases[] = {
+        {LinkStatusFacts{}, "No adapter: plug the USB programming adapter in."},
+        {LinkStatusFacts{.adapterListed = true, .openError = "Permission denied"},
+         "Adapter found but it cannot be opened (Permission denied). On Linux install the udev rule (see "
+         "README) and plug it in again."},
+        {LinkStatusFacts{.adapterListed = false, .openError = "Permission denied"},
+         "No adapter: plug the USB programming adapter in."}, // gone since
+        {LinkStatusFacts{.adapterListed = true, .adapterTaken = true},
+         "The adapter does not answer: unplug it and plug it in again."},
+        {LinkStatusFacts{.adapterListed = true, .adapterTaken = true, .adapterReady = true},
+         "Adapter ready: plug a servo in."},
+        {LinkStatusFacts{.adapterListed = true,
+                         .adapterTaken = true,
+                         .adapterReady = true,
+                         .servoPresent = true,
+                         .family = ServoFamily::FamilyB,
+                         .servoName = "SV-B200"},
+         "Servo identified: FamilyB, SV-B200."},
+        {LinkStatusFacts{.adapterReady = true, .servoPresent = true, .family = ServoFamily::FamilyD},
+         "Servo identified: FamilyD."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::StatusText(c.facts), c.text);
+}
+
+TEST(ProgressPercent, TakesOnlyTheUpdatesProgressLines) {
+    EXPECT_EQ(app::ProgressPercent("0%"), 0);
+    EXPECT_EQ(app::ProgressPercent("42%"), 42);
+    EXPECT_EQ(app::ProgressPercent("100%"), 100);
+    for (const char* other : {"%", "42", "x%", "101%", "-1%", "4 2%", "Success Update!", "1000%"})
+        EXPECT_FALSE(app::ProgressPercent(other).has_value()) << other;
+}
+
+// The status line follows the adapter and the servo through the window's own timers.
+TEST_F(WindowShellTest, TheStatusLineFollowsTheAdapterAndTheServo) {
+    const QLabel* status = form.lblStatus;
+    auto reaches = [&](const QString& text) {
+        QElapsedTimer waited;
+        waited.start();
+        while (status->text() != text && waited.elapsed() < 5000) {
+            rig.platform.Advance(std::chrono::milliseconds(150)); // the scripted clock drives the poll
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return status->text() == text ? ::testing::AssertionSuccess()
+                                      : ::testing::AssertionFailure() << status->text().toStdString();
+    };
+    ASSERT_TRUE(ShowExposed());
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), "No adapter: plug the USB programming adapter in.");
+    form.StartDeviceWatch();
+
+    rig.adapter.openError = "Permission denied";
+    rig.adapter.Plug();
+    EXPECT_TRUE(
+        reaches("Adapter found but it cannot be opened (Permission denied). On Linux install the udev "
+                "rule (see README) and plug it in again."));
+    rig.adapter.Unplug();
+    EXPECT_TRUE(reaches("No adapter: plug the USB programming adapter in."));
+
+    rig.adapter.openError.clear();
+    rig.adapter.Plug();
+    EXPECT_TRUE(reaches("Adapter ready: plug a servo in."));
+    rig.PlugServo(ServoFamily::FamilyA);
+    EXPECT_TRUE(reaches("Servo identified: FamilyA, SV-A100."));
+    rig.adapter.RemovePeer(rig.servo.get());
+    EXPECT_TRUE(reaches("Adapter ready: plug a servo in."));
+    rig.adapter.Unplug();
+    EXPECT_TRUE(reaches("No adapter: plug the USB programming adapter in."));
+    EXPECT_FALSE(rig.VisibleLog().join('\n').contains("plug the USB")) << "the log keeps its own lines";
+    form.hide();
+}
+
+// During the update the progress bar takes the status line's place; it is painted, inside the
+// update's handler, each time the percentage changes and only then.
+TEST_F(WindowShellTest, TheProgressBarIsPaintedWhenThePercentageChanges) {
+    ASSERT_TRUE(ShowExposed());
+    PaintCount paints(*form.pbUpdate);
+    EXPECT_TRUE(form.pbUpdate->isHidden());
+    form.AddProgressLine("0%");
+    EXPECT_TRUE(form.pbUpdate->isVisible());
+    EXPECT_FALSE(form.lblStatus->isVisible());
+    EXPECT_EQ(paints.paints, 1);
+    form.AddProgressLine("0%");
+    form.AddProgressLine("1%");
+    form.AddProgressLine("1%");
+    form.AddProgressLine("1%");
+    EXPECT_EQ(paints.paints, 2);
+    EXPECT_EQ(form.pbUpdate->Percent(), 1);
+    form.AddProgressLine("Update....Don't Remove device!");
+    EXPECT_EQ(paints.paints, 2);
+    EXPECT_EQ(rig.HiddenLog().mid(1),
+              (QStringList{"0%", "0%", "1%", "1%", "1%", "Update....Don't Remove device!"}))
+        << "the log keeps every line";
     form.hide();
 }
 
