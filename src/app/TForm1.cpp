@@ -22,6 +22,7 @@ constexpr int ButtonHeight = 34;
 constexpr int ConnectionIconSide = 32;
 constexpr int ConnectionIconLeft = 16;
 constexpr int StatusLeft = ConnectionIconLeft + ConnectionIconSide + 14;
+constexpr int StatusWidth = 680; // clear of the drag hint at the banner's right end
 constexpr int ProgressWidth = 320;
 constexpr int ProgressHeight = 16;
 // How long the window must stay put before a drag counts as ended.
@@ -94,17 +95,29 @@ void TForm1::BuildBanner() {
     vgcrnrbtnCornerButton1->setGeometry(10, 4, ButtonWidth, ButtonHeight);
     for (QPushButton* button : CommandButtons())
         button->resize(ButtonWidth, ButtonHeight);
-    vgcrnrbtnCornerButton1->setToolTip("Identify the servo and read its parameters");
-    vgcrnrbtnCornerButton2->setToolTip(
-        "Write the parameters shown to the servo (Shift: from a service dump)");
-    vgcrnrbtnCornerButton3->setToolTip("Open a parameter file");
-    vgcrnrbtnCornerButton4->setToolTip("Save the parameters shown to a file");
-    vgcrnrbtnCornerButton5->setToolTip("Update the servo's firmware");
-    vgcrnrbtnCornerButton9->setToolTip("Restore the servo's default parameters");
-    vgcrnrbtnCornerButton6->setToolTip("Close the program");
+    // Alt+letter for each command; the captions stay as they are, the tool tips tell the keys.
+    const struct {
+        QPushButton* button;
+        const char* keys;
+        const char* tip;
+    } commands[] = {
+        {vgcrnrbtnCornerButton1, "Alt+R", "Identify the servo and read its parameters"},
+        {vgcrnrbtnCornerButton2, "Alt+W",
+         "Write the parameters shown to the servo (Shift: from a service dump)"},
+        {vgcrnrbtnCornerButton3, "Alt+O", "Open a parameter file"},
+        {vgcrnrbtnCornerButton4, "Alt+S", "Save the parameters shown to a file"},
+        {vgcrnrbtnCornerButton5, "Alt+U", "Update the servo's firmware"},
+        {vgcrnrbtnCornerButton9, "Alt+D", "Restore the servo's default parameters"},
+        {vgcrnrbtnCornerButton6, "Alt+X", "Close the program"},
+    };
+    for (const auto& command : commands) {
+        command.button->setShortcut(QKeySequence(command.keys));
+        command.button->setToolTip(QString("%1 (%2)").arg(command.tip, command.keys));
+    }
 
     vghdmHudMemo1 = new widgets::HudMemo("vghdmHudMemo1", vgscn1);
     vghdmHudMemo1->setGeometry(10, 48, vgscn1->width() - 20, vgscn1->height() - 54);
+    vghdmHudMemo1->setTabChangesFocus(true); // Tab goes on to the next control, as everywhere else
 }
 
 void TForm1::BuildParameterPanel() {
@@ -144,8 +157,9 @@ void TForm1::BuildBottomBanner() {
     // progress bar. Presses go through to the banner, which drags the window.
     lblStatus = new QLabel(img2);
     lblStatus->setObjectName("lblStatus");
-    lblStatus->setGeometry(StatusLeft, 0, WindowWidth - StatusLeft - 16, BottomBannerHeight);
+    lblStatus->setGeometry(StatusLeft, 0, StatusWidth, BottomBannerHeight);
     lblStatus->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    lblStatus->setWordWrap(true);
     lblStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
     pbUpdate = new widgets::ProgressStrip("pbUpdate", img2);
     pbUpdate->setGeometry(StatusLeft, (BottomBannerHeight - ProgressHeight) / 2, ProgressWidth,

@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace servo::testing {
 namespace {
@@ -220,6 +222,57 @@ TEST_F(WindowShellTest, TheProgressBarIsPaintedWhenThePercentageChanges) {
               (QStringList{"0%", "0%", "1%", "1%", "1%", "Update....Don't Remove device!"}))
         << "the log keeps every line";
     form.hide();
+}
+
+// Keyboard use: Tab moves through every command button and on out of the log; Alt and a letter
+// runs a command, whatever has the focus.
+TEST_F(WindowShellTest, TheCommandsWorkFromTheKeyboard) {
+    ASSERT_TRUE(ShowExposed());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.vgcrnrbtnCornerButton1->setFocus();
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 100; ++i) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QPushButton* button : form.CommandButtons()) {
+        if (button->isEnabled()) {
+            EXPECT_TRUE(reached.count(button)) << button->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(reached.count(form.vghdmHudMemo1));
+    EXPECT_TRUE(reached.count(form.cxtbsht1->vgtrckbrPWM)) << "Tab goes on from the log to the editors";
+    EXPECT_EQ(rig.VisibleLog(), QStringList{"V3.0.0"}) << "no Tab typed into the log";
+
+    struct Case {
+        Qt::Key key;
+        QPushButton* button;
+    };
+    for (Case c : {Case{Qt::Key_R, form.vgcrnrbtnCornerButton1}, Case{Qt::Key_W, form.vgcrnrbtnCornerButton2},
+                   Case{Qt::Key_O, form.vgcrnrbtnCornerButton3}, Case{Qt::Key_S, form.vgcrnrbtnCornerButton4},
+                   Case{Qt::Key_U, form.vgcrnrbtnCornerButton5}, Case{Qt::Key_D, form.vgcrnrbtnCornerButton9},
+                   Case{Qt::Key_X, form.vgcrnrbtnCornerButton6}}) {
+        EXPECT_EQ(c.button->shortcut(), QKeySequence(Qt::ALT | c.key)) << c.button->text().toStdString();
+        EXPECT_TRUE(c.button->toolTip().contains(c.button->shortcut().toString()));
+    }
+    const char* const captions[] = {"Read", "Write", "Open", "Save", "UPF", "Default", "Exit"};
+    for (std::size_t i = 0; i < std::size(captions); ++i)
+        EXPECT_EQ(form.CommandButtons()[i]->text(), captions[i]) << "the captions stay as they are";
+
+    // A shortcut shows the button pressed for a moment, then clicks it.
+    auto press = [this](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTest::qWait(250);
+    };
+    form.vghdmHudMemo1->setFocus();
+    press(Qt::Key_O);
+    EXPECT_THAT(rig.platform.openFilterIndexes, ::testing::ElementsAre(1)) << "Alt+O opens a file";
+    form.vghdmHudMemo1->setFocus();
+    press(Qt::Key_S);
+    EXPECT_THAT(rig.platform.saveFilterIndexes, ::testing::ElementsAre(1)) << "Alt+S saves";
+    press(Qt::Key_X);
+    EXPECT_FALSE(form.isVisible()) << "Alt+X closes the window";
 }
 
 TEST_F(WindowShellTest, TheLogsTextAreaShowsTheLogsBackgroundAndItsTextInsideTheRoundedFrame) {

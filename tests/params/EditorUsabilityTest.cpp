@@ -214,6 +214,42 @@ TEST_F(EditorUsabilityTest, TheArrowKeysStepToTheNextStorableValue) {
     EXPECT_EQ(Applied(TypicalBlockA())[53], 52); // 20 % stores 51
 }
 
+// A disabled check box looks disabled, box and caption alike: no colour in the box, the caption
+// as dim as the box's own text would be.
+TEST_F(EditorUsabilityTest, DisabledCheckBoxesAndTheirCaptionsLookDisabled) {
+    auto indicatorColour = [](QCheckBox* box) { return box->grab().toImage().pixelColor(Indicator(box)); };
+    auto colourless = [](const QColor& c) {
+        return std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12;
+    };
+    // FamilyA: protection is the user's; soft start is always on, its box checked and disabled.
+    EXPECT_TRUE(page.overloadCaption->isEnabled());
+    EXPECT_FALSE(colourless(indicatorColour(page.vgchckbxCheckBox5))) << "checked and enabled: coloured";
+    EXPECT_FALSE(page.vgchckbxCheckBox1->isEnabled());
+    EXPECT_FALSE(page.vglblLabel1->isEnabled());
+    EXPECT_TRUE(colourless(indicatorColour(page.vgchckbxCheckBox1)));
+
+    Show(TypicalBlockB()); // protection always on: its box checked and disabled
+    EXPECT_FALSE(page.overloadCaption->isEnabled());
+    EXPECT_TRUE(colourless(indicatorColour(page.vgchckbxCheckBox5)));
+    // The caption is drawn as dim as a disabled box's own text.
+    auto brightest = [this](QWidget* w) { // as drawn on the page, over its background
+        const QImage image = page.grab(QRect(w->mapTo(&page, QPoint(0, 0)), w->size())).toImage();
+        int lightness = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lightness = std::max(lightness, image.pixelColor(x, y).lightness());
+        return lightness;
+    };
+    page.vgckUR->setEnabled(false);
+    EXPECT_LE(brightest(page.overloadCaption), brightest(page.vgckUR) + 8);
+    page.vgckUR->setEnabled(true);
+    EXPECT_GT(brightest(page.vgckUR), brightest(page.overloadCaption) + 40) << "an enabled caption is bright";
+
+    Show(TypicalBlockD()); // the soft-start box is the user's
+    EXPECT_TRUE(page.vgchckbxCheckBox1->isEnabled());
+    EXPECT_TRUE(page.vglblLabel1->isEnabled());
+}
+
 TEST_F(EditorUsabilityTest, TheListsChangeWithTheKeyboard) {
     auto* lost = page.vghdcmbtxtbxHudComboTextBox1;
     lost->setFocus();
