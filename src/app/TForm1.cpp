@@ -164,6 +164,7 @@ void TForm1::BuildBottomBanner() {
     pbUpdate = new widgets::ProgressStrip("pbUpdate", img2);
     pbUpdate->setGeometry(StatusLeft, (BottomBannerHeight - ProgressHeight) / 2, ProgressWidth,
                           ProgressHeight);
+    pbUpdate->SetBackdrop(img2->pixmap().copy(pbUpdate->geometry()));
     pbUpdate->hide();
 }
 

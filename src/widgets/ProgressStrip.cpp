@@ -3,13 +3,18 @@
 #include "widgets/Theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 
 namespace servo::widgets {
 
+namespace {
+constexpr int TextWidth = 44; // right of the strip: "100%"
+constexpr int StripHeight = 10;
+} // namespace
+
 ProgressStrip::ProgressStrip(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents); // the banner under it stays a drag handle
 }
 
@@ -23,27 +28,24 @@ bool ProgressStrip::SetPercent(int percent) {
 
 void ProgressStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (backdrop_.isNull())
+        painter.fillRect(rect(), palette().window());
+    else
+        painter.drawPixmap(0, 0, backdrop_);
+    const QRect strip(0, (height() - StripHeight) / 2, width() - TextWidth, StripHeight);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF strip = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = strip.height() / 2;
-    painter.setPen(QPen(theme::TextDim, 1));
+    painter.setPen(Qt::NoPen);
     painter.setBrush(theme::LogBack);
-    painter.drawRoundedRect(strip, radius, radius);
-    const QString text = QString::number(percent_) + "%";
-    const int filled = static_cast<int>(width() * percent_ / 100.0);
+    painter.drawRoundedRect(strip, StripHeight / 2.0, StripHeight / 2.0);
+    const int filled = strip.width() * percent_ / 100;
     if (filled > 0) {
-        QPainterPath outline;
-        outline.addRoundedRect(strip, radius, radius);
-        painter.setClipPath(outline);
-        painter.fillRect(QRect(0, 0, filled, height()), theme::Accent);
-        // The percentage dark on the filled part, light on the rest.
-        painter.setClipRect(QRect(0, 0, filled, height()));
-        painter.setPen(QColor(0x14, 0x14, 0x14));
-        painter.drawText(rect(), Qt::AlignCenter, text);
-        painter.setClipRect(QRect(filled, 0, width() - filled, height()));
+        painter.setBrush(theme::Accent);
+        painter.drawRoundedRect(QRect(strip.left(), strip.top(), std::max(filled, StripHeight), StripHeight),
+                                StripHeight / 2.0, StripHeight / 2.0);
     }
     painter.setPen(theme::Text);
-    painter.drawText(rect(), Qt::AlignCenter, text);
+    painter.drawText(QRect(strip.right() + 1, 0, TextWidth, height()), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::number(percent_) + "%");
 }
 
 } // namespace servo::widgets

@@ -1,8 +1,10 @@
 #pragma once
 
-// A slim progress bar drawn by hand: a filled share of a rounded strip and the percentage on
-// it. It paints in a few fills, so a repaint inside a long operation costs next to nothing.
+// A slim progress bar drawn by hand: a filled share of a rounded strip, and the percentage
+// beside it. It is opaque: it paints what lies behind it from a copy (its backdrop), so a
+// repaint inside a long operation touches no other widget and costs next to nothing.
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace servo::widgets {
@@ -12,6 +14,9 @@ class ProgressStrip : public QWidget {
 public:
     explicit ProgressStrip(const QString& name, QWidget* parent = nullptr);
 
+    // What lies behind the strip, its own size.
+    void SetBackdrop(const QPixmap& backdrop) { backdrop_ = backdrop; }
+
     int Percent() const { return percent_; }
     // Limited to 0..100. Returns whether the value changed; the caller decides when to paint.
     bool SetPercent(int percent);
@@ -20,6 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPixmap backdrop_;
     int percent_ = 0;
 };
 
