@@ -62,14 +62,16 @@ void ParameterFiles::imgSaveClick() {
     if (!path)
         return;
 
-    std::vector<std::uint8_t> bytes;
     const link::FamilyDescription& d = link::Describe(state_.CurrentFamily);
-    if (d.hasEditors) { // else the file stays empty
-        parameters_.ApplyEditors(d.family, paramBlock_.first(d.blockSize));
-        if (d.fileMarker == link::FileMarker::Required)
-            std::copy(FamilyBMarker.begin(), FamilyBMarker.end(), paramBlock_.begin() + FamilyBMarkerAt);
-        bytes.assign(paramBlock_.begin(), paramBlock_.begin() + d.fileSize);
+    if (!d.hasEditors) {
+        // Nothing to write: an existing file keeps its contents and none is created.
+        log_.LogMessage(NothingToSaveMessage);
+        return;
     }
+    parameters_.ApplyEditors(d.family, paramBlock_.first(d.blockSize));
+    if (d.fileMarker == link::FileMarker::Required)
+        std::copy(FamilyBMarker.begin(), FamilyBMarker.end(), paramBlock_.begin() + FamilyBMarkerAt);
+    const std::vector<std::uint8_t> bytes(paramBlock_.begin(), paramBlock_.begin() + d.fileSize);
     std::string error = WriteFileAtomically(cipher::PathFromUtf8(*path), bytes, disk_);
     if (!error.empty())
         platform_.ShowError("Cannot create file \"" + *path + "\". " + error);

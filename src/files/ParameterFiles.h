@@ -25,6 +25,8 @@ inline constexpr std::array<std::uint8_t, 2> FamilyBMarker = {0x56, 0x33};
 inline constexpr std::size_t FamilyBMarkerAt = ParameterFileSize - FamilyBMarker.size();
 inline constexpr int ParameterFileFilterIndex = 1;
 inline constexpr const char* IncorrectFileMessage = "Incorrect config file,please check it.";
+// Save with no family whose editors make a block (none identified, or FamilyE).
+inline constexpr const char* NothingToSaveMessage = "No parameters to save.";
 
 class ParameterFiles {
 public:

@@ -63,6 +63,7 @@ void ParameterEditors::ShowBlockFamilyC(std::span<const std::uint8_t, params::Fa
 void ParameterEditors::ShowMainPage(ServoFamily family, const EditorValues& values) {
     const FamilyViewSettings view = *ViewSettingsFor(family);
     ApplyViewSettings(view);
+    timeScale_ = LevelTimeScale(family);
 
     ShowSoftStart(family, values);
     ShowSignalModes(family, values);
