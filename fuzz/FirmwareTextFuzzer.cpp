@@ -15,38 +15,28 @@
 #include "firmware/ReferenceHexReader.h"
 #include "fuzz/DeviceSession.h"
 #include "fuzz/FuzzSupport.h"
-#include "link/AdapterLink.h"
-#include "link/DeviceWatcher.h"
-#include "link/LinkState.h"
-#include "link/Transport.h"
 #include "sim/SimBootLoader.h"
-#include "sim/SimDevice.h"
+#include "support/LinkRig.h"
 
 namespace {
 
 using namespace servo;
 
-// The update wired to the simulated adapter with a boot loader behind it; no servo answers, so
-// the update finds no family identified.
+// The session over the simulated adapter with a boot loader behind it; no servo answers, so the
+// update finds no family identified. The update under test is built over the session's parts
+// with an empty Read step, so that only the update's own reports reach the boot loader.
 struct UpdateBench {
-    sim::SimAdapter adapter;
-    sim::SimEnumerator enumerator{adapter};
-    link::DeviceWatcher watcher{enumerator};
-    link::LinkState state;
-    testing::ScriptedPlatform platform;
-    fuzz::SessionView view;
-    testing::FakeTimer tmr1{150};
-    link::Transport transport{state, platform};
-    link::AdapterLink adapterLink{state, transport, watcher, view, platform, tmr1};
+    testing::BasicSessionRig<fuzz::SessionView> rig;
+    testing::ScriptedPlatform& platform = rig.platform;
+    fuzz::SessionView& view = rig.view;
     sim::SimBootLoader bootLoader;
-    cipher::TXAes aes{platform};
-    firmware::FirmwareUpdate update{state, transport, adapterLink, view, view, aes, platform, tmr1, {}};
+    cipher::TXAes& aes = rig.session.Cipher();
+    firmware::FirmwareUpdate update{rig.state, rig.transport, rig.adapterLink, rig.view,
+                                    aes,       rig.platform,  rig.tmr1,        {}};
 
     UpdateBench() {
-        watcher.SetListener(&adapterLink);
-        adapter.AddPeer(&bootLoader);
-        adapter.Plug();
-        watcher.Poll();
+        rig.adapter.AddPeer(&bootLoader);
+        rig.PlugAdapter();
     }
 };
 

@@ -2,13 +2,17 @@
 //
 //   servo-programmer-demo [--family A|B|C|D|E|none] [--no-adapter] [--screenshot FILE [--after MS]]
 //   servo-programmer-demo --make-firmware FILE
+//   servo-programmer-demo --help | --version
 //
 // --family chooses the servo in the simulated adapter (default A; none: no servo). The servo's
 // simulated boot loader takes firmware files made with --make-firmware, which writes a small
 // encrypted firmware file and quits.
 // --screenshot renders the main window into a PNG file after MS milliseconds (default 1500)
 // and quits; the README's screenshots are made this way.
+// --make-firmware, --help and --version need no display. The demo takes no single-copy lock:
+// its adapter is its own.
 
+#include "app/CommandLine.h"
 #include "app/ProgramWindows.h"
 #include "app/QtPlatform.h"
 #include "app/ReportTrace.h"
@@ -45,24 +49,58 @@ int MakeFirmwareFile(const std::string& path) {
     return 0;
 }
 
+constexpr const char* Description =
+    "The servo programming tool's window with a simulated adapter, to try the tool without\n"
+    "hardware. Behind the simulated servo sits a simulated boot loader, which takes the firmware\n"
+    "files that --make-firmware writes.";
+
+struct DemoOptions {
+    QCommandLineOption noAdapter{"no-adapter", "Start without the simulated adapter plugged in."};
+    QCommandLineOption family{"family", "The servo in the adapter: A, B, C, D, E or none (default A).",
+                              "family", "A"};
+    QCommandLineOption screenshot{"screenshot", "Save a PNG of the window to <file> and quit.", "file"};
+    QCommandLineOption after{"after", "Milliseconds to wait before the screenshot (default 1500).", "ms",
+                             "1500"};
+    QCommandLineOption makeFirmware{"make-firmware",
+                                    "Write a small firmware file for the simulated boot loader to <file> and "
+                                    "quit.",
+                                    "file"};
+
+    void AddTo(QCommandLineParser& parser) const {
+        parser.setApplicationDescription(Description);
+        parser.addOptions({noAdapter, family, screenshot, after, makeFirmware});
+    }
+};
+
+// --help, --version and --make-firmware, answered in the terminal.
+int AnswerInTerminal(int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    const DemoOptions options;
+    QCommandLineParser parser;
+    options.AddTo(parser);
+    if (const std::optional<int> answered = servo::app::AnswerHelpOrVersion(parser, core.arguments()))
+        return *answered;
+    return MakeFirmwareFile(parser.value(options.makeFirmware).toStdString());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // Needs no window, so it runs before the application object exists.
-    if (argc == 3 && std::string(argv[1]) == "--make-firmware")
-        return MakeFirmwareFile(argv[2]);
+    if (servo::app::AsksForTerminalAnswer(argc, argv, {"--make-firmware"}))
+        return AnswerInTerminal(argc, argv);
 
     servo::app::SafeApplication app(argc, argv);
     servo::app::SetUpApplication(app);
 
+    const DemoOptions demo;
+    const QCommandLineOption& noAdapter = demo.noAdapter;
+    const QCommandLineOption& family = demo.family;
+    const QCommandLineOption& screenshot = demo.screenshot;
+    const QCommandLineOption& after = demo.after;
     QCommandLineParser options;
-    options.setApplicationDescription("Servo programmer with a simulated adapter");
+    demo.AddTo(options);
     options.addHelpOption();
-    QCommandLineOption noAdapter("no-adapter", "Start without the simulated adapter plugged in.");
-    QCommandLineOption family("family", "The servo in the adapter: A, B, C, D, E or none.", "family", "A");
-    QCommandLineOption screenshot("screenshot", "Save a PNG of the window and quit.", "file");
-    QCommandLineOption after("after", "Milliseconds to wait before the screenshot.", "ms", "1500");
-    options.addOptions({noAdapter, family, screenshot, after});
+    options.addVersionOption();
     options.process(app);
 
     servo::app::QtPlatform platform;

@@ -1,5 +1,6 @@
 #include "app/ProgramWindows.h"
 
+#include "app/CommandLine.h"
 #include "widgets/Artwork.h"
 #include "widgets/Theme.h"
 
@@ -15,7 +16,7 @@ ProgramWindows::ProgramWindows(link::HidEnumerator& enumerator, Platform& platfo
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName("Program Software");
     QApplication::setApplicationDisplayName("Program Software");
-    QApplication::setApplicationVersion("3.0.0");
+    QApplication::setApplicationVersion(ProgramVersionNumber);
     QGuiApplication::setDesktopFileName("servo-programmer"); // matches the installed desktop entry
     QApplication::setWindowIcon(widgets::artwork::AppIcon());
     widgets::theme::Apply(app);

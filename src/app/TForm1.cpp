@@ -1,11 +1,15 @@
 #include "app/TForm1.h"
 
 #include "app/LogMirror.h"
+#include "app/StatusLine.h"
+#include "app/WindowPlacement.h"
+#include "params/ui/EditorOperations.h"
 #include "widgets/Artwork.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 
 namespace servo::app {
 
@@ -19,6 +23,22 @@ constexpr int ButtonWidth = 96;
 constexpr int ButtonHeight = 34;
 constexpr int ConnectionIconSide = 32;
 constexpr int ConnectionIconLeft = 16;
+constexpr int StatusLeft = ConnectionIconLeft + ConnectionIconSide + 14;
+constexpr int StatusWidth = 680; // clear of the drag hint at the banner's right end
+constexpr int ProgressWidth = 320;
+constexpr int ProgressHeight = 16;
+// How long the window must stay put before a drag counts as ended.
+constexpr int DragSettleMs = 300;
+
+ScreenRect ToScreenRect(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// Window systems that tell a program where its windows are (X11, Windows, macOS). Wayland
+// does not, and does not let a program place its windows either.
+bool WindowSystemReportsPositions() {
+    return !QGuiApplication::platformName().startsWith("wayland");
+}
 
 QPushButton* MakeCornerButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
@@ -76,17 +96,29 @@ void TForm1::BuildBanner() {
     vgcrnrbtnCornerButton1->setGeometry(10, 4, ButtonWidth, ButtonHeight);
     for (QPushButton* button : CommandButtons())
         button->resize(ButtonWidth, ButtonHeight);
-    vgcrnrbtnCornerButton1->setToolTip("Identify the servo and read its parameters");
-    vgcrnrbtnCornerButton2->setToolTip(
-        "Write the parameters shown to the servo (Shift: from a service dump)");
-    vgcrnrbtnCornerButton3->setToolTip("Open a parameter file");
-    vgcrnrbtnCornerButton4->setToolTip("Save the parameters shown to a file");
-    vgcrnrbtnCornerButton5->setToolTip("Update the servo's firmware");
-    vgcrnrbtnCornerButton9->setToolTip("Restore the servo's default parameters");
-    vgcrnrbtnCornerButton6->setToolTip("Close the program");
+    // Alt+letter for each command; the captions stay as they are, the tool tips tell the keys.
+    const struct {
+        QPushButton* button;
+        const char* keys;
+        const char* tip;
+    } commands[] = {
+        {vgcrnrbtnCornerButton1, "Alt+R", "Identify the servo and read its parameters"},
+        {vgcrnrbtnCornerButton2, "Alt+W",
+         "Write the parameters shown to the servo (Shift: from a service dump)"},
+        {vgcrnrbtnCornerButton3, "Alt+O", "Open a parameter file"},
+        {vgcrnrbtnCornerButton4, "Alt+S", "Save the parameters shown to a file"},
+        {vgcrnrbtnCornerButton5, "Alt+U", "Update the servo's firmware"},
+        {vgcrnrbtnCornerButton9, "Alt+D", "Restore the servo's default parameters"},
+        {vgcrnrbtnCornerButton6, "Alt+X", "Close the program"},
+    };
+    for (const auto& command : commands) {
+        command.button->setShortcut(QKeySequence(command.keys));
+        command.button->setToolTip(QString("%1 (%2)").arg(command.tip, command.keys));
+    }
 
     vghdmHudMemo1 = new widgets::HudMemo("vghdmHudMemo1", vgscn1);
     vghdmHudMemo1->setGeometry(10, 48, vgscn1->width() - 20, vgscn1->height() - 54);
+    vghdmHudMemo1->setTabChangesFocus(true); // Tab goes on to the next control, as everywhere else
 }
 
 void TForm1::BuildParameterPanel() {
@@ -121,14 +153,32 @@ void TForm1::BuildBottomBanner() {
                            ConnectionIconSide);
     imgNoConn->setPixmap(widgets::artwork::NotConnectedIcon(ConnectionIconSide));
     imgNoConn->setToolTip("No adapter");
+
+    // Beside the pictures: the status line, and in its place during a firmware update the
+    // progress bar. Presses go through to the banner, which drags the window.
+    lblStatus = new QLabel(img2);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setGeometry(StatusLeft, 0, StatusWidth, BottomBannerHeight);
+    lblStatus->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    lblStatus->setWordWrap(true);
+    lblStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pbUpdate = new widgets::ProgressStrip("pbUpdate", img2);
+    pbUpdate->setGeometry(StatusLeft, (BottomBannerHeight - ProgressHeight) / 2, ProgressWidth,
+                          ProgressHeight);
+    pbUpdate->SetBackdrop(img2->pixmap().copy(pbUpdate->geometry()));
+    pbUpdate->hide();
 }
 
 void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
     tmr1 = new widgets::WindowTimer("tmr1", 150, this);
     tmr2 = new widgets::WindowTimer("tmr2", 300, this);
-    session_ =
-        std::make_unique<session::Session>(enumerator, platform_, *tmr1, *tmr2, session::Views::Of(*this));
-    jv1 = new HidControllerComponent([this] { session_->WatchDevices(); }, this);
+    reachCheck_ = new QTimer(this);
+    reachCheck_->setSingleShot(true);
+    reachCheck_->setInterval(DragSettleMs);
+    connect(reachCheck_, &QTimer::timeout, this, &TForm1::KeepBannersInReach);
+    jv1 = new HidControllerComponent(enumerator, [this] { session_->WatchDevices(); }, this);
+    session_ = std::make_unique<session::Session>(jv1->Enumerator(), platform_, *tmr1, *tmr2,
+                                                  session::Views::Of(*this));
     dlgOpen1 = new widgets::FileDialog("dlgOpen1", widgets::FileDialog::Kind::Open, OpenDialogFilter, this);
     dlgSave1 = new widgets::FileDialog("dlgSave1", widgets::FileDialog::Kind::Save, SaveDialogFilter, this);
 
@@ -143,15 +193,26 @@ void TForm1::WireEvents() {
     connect(img2, &widgets::Picture::MouseDown, this, [this](Qt::MouseButton b) { img1MouseDown(img2, b); });
     connect(img2, &widgets::Picture::Click, this, &TForm1::img2Click);
     connect(img2, &widgets::Picture::DoubleClick, this, &TForm1::img2DblClick);
-    connect(vgcrnrbtnCornerButton1, &QPushButton::clicked, this, [this] { session_->Read(); });
-    connect(vgcrnrbtnCornerButton2, &QPushButton::clicked, this, [this] { session_->Write(); });
-    connect(vgcrnrbtnCornerButton3, &QPushButton::clicked, this, [this] { session_->Open(); });
-    connect(vgcrnrbtnCornerButton4, &QPushButton::clicked, this, [this] { session_->Save(); });
-    connect(vgcrnrbtnCornerButton5, &QPushButton::clicked, this, [this] { session_->UpdateFirmware(); });
-    connect(vgcrnrbtnCornerButton9, &QPushButton::clicked, this, [this] { session_->Default(); });
+    // Each handler that can change the adapter or servo state is followed by the status line.
+    auto handler = [this](auto* sender, auto signal, auto run) {
+        connect(sender, signal, this, [this, run] {
+            run();
+            UpdateStatus();
+        });
+    };
+    handler(vgcrnrbtnCornerButton1, &QPushButton::clicked, [this] { session_->Read(); });
+    handler(vgcrnrbtnCornerButton2, &QPushButton::clicked, [this] { session_->Write(); });
+    handler(vgcrnrbtnCornerButton3, &QPushButton::clicked, [this] { session_->Open(); });
+    handler(vgcrnrbtnCornerButton4, &QPushButton::clicked, [this] { session_->Save(); });
+    handler(vgcrnrbtnCornerButton5, &QPushButton::clicked, [this] {
+        session_->UpdateFirmware();
+        EndProgress();
+    });
+    handler(vgcrnrbtnCornerButton9, &QPushButton::clicked, [this] { session_->Default(); });
     connect(vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);
-    connect(tmr1, &QTimer::timeout, this, [this] { session_->PollTick(); });
-    connect(tmr2, &QTimer::timeout, this, [this] { session_->RestartTick(); });
+    handler(tmr1, &QTimer::timeout, [this] { session_->PollTick(); });
+    handler(tmr2, &QTimer::timeout, [this] { session_->RestartTick(); });
+    connect(jv1, &HidControllerComponent::Watched, this, &TForm1::UpdateStatus);
 }
 
 void TForm1::FormCreate() {
@@ -187,6 +248,8 @@ void TForm1::FormCreate() {
     cxtbsht1->cxlblManuf->setFont(cxtbsht1->cxlblServoName->font());
     cxtbsht1->cxlblFirm->setFont(cxtbsht1->cxlblServoName->font());
 
+    UpdateStatus();
+
     // 5, 6, 7, 8, 9, 10.
     move(200, 200);
     ShowConnection(false);
@@ -194,7 +257,7 @@ void TForm1::FormCreate() {
     cxm1->clear();
     ResetIdentityLabels();
     LogMessage(ProgramVersion);
-    session_->Link().PollToggle = 0;
+    session_->Link().ProbeToggleReset();
 
     // 11. The command bar in one row, each button one pixel right of the previous one.
     const int step = vgcrnrbtnCornerButton1->width() + 1;
@@ -211,6 +274,43 @@ void TForm1::FormCreate() {
 
     // 13.
     resize(WindowWidth, WindowHeight);
+    PlaceOnScreen();
+}
+
+void TForm1::PlaceOnScreen() {
+    const QScreen* target = QGuiApplication::screenAt(pos());
+    if (!target)
+        target = QGuiApplication::primaryScreen();
+    if (!target)
+        return;
+    const ScreenPoint place =
+        PlaceWindow(ToScreenRect(frameGeometry()), ToScreenRect(target->availableGeometry()));
+    move(place.x, place.y);
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (reachCheck_ && isVisible() && WindowSystemReportsPositions())
+        reachCheck_->start();
+}
+
+void TForm1::KeepBannersInReach() {
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        reachCheck_->start(); // still dragging
+        return;
+    }
+    const ScreenRect window = ToScreenRect(frameGeometry());
+    const ScreenRect handles[] = {ToScreenRect(QRect(img1->mapTo(this, QPoint(0, 0)), img1->size())),
+                                  ToScreenRect(QRect(img2->mapTo(this, QPoint(0, 0)), img2->size()))};
+    for (const QScreen* screen : QGuiApplication::screens())
+        for (const ScreenRect& handle : handles)
+            if (HandleInReach(window, handle, ToScreenRect(screen->availableGeometry())))
+                return;
+    const QScreen* home = screen();
+    if (!home)
+        return;
+    const ScreenPoint back = PullIntoReach(window, handles[0], ToScreenRect(home->availableGeometry()));
+    move(back.x, back.y);
 }
 
 void TForm1::FormDestroy() {
@@ -275,49 +375,11 @@ void TForm1::SelectPage(link::ParamPage page) {
 }
 
 void TForm1::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) {
-    const std::optional<params::BlockTransfer> transfer = params::BlockTransferFor(family);
-    if (!transfer || block.size() < transfer->blockSize)
-        return;
-    switch (family) {
-    case ServoFamily::FamilyA:
-        editors_->ShowBlockFamilyA(block.first<params::FamilyABlockSize>());
-        break;
-    case ServoFamily::FamilyB:
-        editors_->ShowBlockFamilyB(block.first<params::FamilyBBlockSize>());
-        break;
-    case ServoFamily::FamilyC:
-        editors_->ShowBlockFamilyC(block.first<params::FamilyCBlockSize>());
-        break;
-    case ServoFamily::FamilyD:
-        editors_->ShowBlockFamilyD(block.first<params::FamilyDBlockSize>());
-        break;
-    case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone:
-        break;
-    }
+    params::ui::ShowBlock(*editors_, family, block);
 }
 
 void TForm1::ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) {
-    const std::optional<params::BlockTransfer> transfer = params::BlockTransferFor(family);
-    if (!transfer || block.size() < transfer->blockSize)
-        return;
-    switch (family) {
-    case ServoFamily::FamilyA:
-        editors_->ApplyEditorsFamilyA(block.first<params::FamilyABlockSize>());
-        break;
-    case ServoFamily::FamilyB:
-        editors_->ApplyEditorsFamilyB(block.first<params::FamilyBBlockSize>());
-        break;
-    case ServoFamily::FamilyC:
-        editors_->ApplyEditorsFamilyC(block.first<params::FamilyCBlockSize>());
-        break;
-    case ServoFamily::FamilyD:
-        editors_->ApplyEditorsFamilyD(block.first<params::FamilyDBlockSize>());
-        break;
-    case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone:
-        break;
-    }
+    params::ui::ApplyEditors(*editors_, family, block);
 }
 
 void TForm1::SetDefaultEnabled(bool enabled) {
@@ -343,6 +405,44 @@ void TForm1::RepaintVisibleLog() {
     // times as much as everything else a firmware record does.
     const QWidget* text = vghdmHudMemo1->viewport();
     vgscn1->repaint(QRect(text->mapTo(vgscn1, QPoint(0, 0)), text->size()));
+}
+
+void TForm1::UpdateStatus() {
+    const link::LinkState& link = session_->Link();
+    const LinkStatusFacts facts{.adapterListed = jv1->AdapterListed(),
+                                .adapterTaken = link.AdapterDevice != nullptr,
+                                .adapterReady = link.AdapterReady,
+                                .openError = session_->Watcher().LastOpenError(),
+                                .servoPresent = link.ServoPresent,
+                                .family = link.CurrentFamily,
+                                .servoName = link.ServoName};
+    const QString text = QString::fromLatin1(StatusText(facts).c_str());
+    if (lblStatus->text() != text)
+        lblStatus->setText(text);
+}
+
+void TForm1::AddProgressLine(std::string_view text) {
+    LogMessage(text);
+    const std::optional<int> percent = ProgressPercent(text);
+    if (!percent)
+        return;
+    // Inside the update's handler: whatever changes is painted now, and only then.
+    if (pbUpdate->isHidden()) {
+        lblStatus->hide();
+        pbUpdate->SetPercent(*percent);
+        pbUpdate->show();
+        img2->repaint();
+    } else if (pbUpdate->SetPercent(*percent)) {
+        pbUpdate->repaint();
+    }
+}
+
+void TForm1::EndProgress() {
+    if (pbUpdate->isHidden())
+        return;
+    pbUpdate->hide();
+    pbUpdate->SetPercent(0);
+    lblStatus->show();
 }
 
 void TForm1::RepaintHiddenLog() {

@@ -18,10 +18,13 @@
 #include "widgets/HudMemo.h"
 #include "widgets/PageControl.h"
 #include "widgets/Picture.h"
+#include "widgets/ProgressStrip.h"
 #include "widgets/WindowTimer.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -59,8 +62,9 @@ public:
     void RepaintVisibleLog() override;
     void ShowPowerDialog() override;
 
-    // Progress display of the firmware update.
-    void AddProgressLine(std::string_view text) override { LogMessage(text); }
+    // Progress display of the firmware update. A progress line also moves the progress bar of
+    // the bottom banner.
+    void AddProgressLine(std::string_view text) override;
     void RepaintHiddenLog() override;
     void RepaintLogScene() override { RepaintVisibleLog(); }
 
@@ -78,6 +82,10 @@ public:
     // The session behind the window: its state, its subsystems, its commands.
     session::Session& Session() { return *session_; }
     const session::Session& Session() const { return *session_; }
+
+    // The status line of the bottom banner from the working state; run after every event
+    // handler (timer ticks, device looks, commands).
+    void UpdateStatus();
 
     // Components, named as on the form.
     widgets::PageControl* cxpgcntrl2;
@@ -99,6 +107,8 @@ public:
     widgets::Picture* img2;
     widgets::Picture* imgConn;
     widgets::Picture* imgNoConn;
+    QLabel* lblStatus;                // status line, right of the connection picture
+    widgets::ProgressStrip* pbUpdate; // in its place while a firmware update runs
     widgets::HudMemo* cxm1;
     widgets::WindowTimer* tmr1;
     widgets::WindowTimer* tmr2;
@@ -119,8 +129,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Start-up: the window at its position where it fits the screen's available area, else
+    // moved just enough to fit.
+    void PlaceOnScreen();
+    // After a drag (the moves have stopped and no button is held): a window that neither banner
+    // can be grabbed by any more is pulled back until the top banner is in reach.
+    void KeepBannersInReach();
+    // The firmware update has returned: the status line takes the progress bar's place again.
+    void EndProgress();
+
     void BuildBanner();
     void BuildParameterPanel();
     void BuildBottomBanner();
@@ -131,6 +151,7 @@ private:
     std::unique_ptr<session::Session> session_;
     std::unique_ptr<params::ui::ParameterEditors> editors_;
     bool destroyed_ = false;
+    QTimer* reachCheck_ = nullptr; // runs KeepBannersInReach once the window stops moving
 };
 
 } // namespace servo::app

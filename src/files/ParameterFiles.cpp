@@ -2,6 +2,7 @@
 
 #include "cipher/FileBytes.h"
 #include "files/AtomicWrite.h"
+#include "link/FamilyTable.h"
 
 #include <algorithm>
 #include <string>
@@ -11,7 +12,6 @@ namespace servo::files {
 
 namespace {
 
-constexpr std::size_t FamilyBBlockSize = 43;
 constexpr int LogTestPauseMs = 20;
 
 bool HasFamilyBMarker(std::span<const std::uint8_t> bytes) {
@@ -31,43 +31,28 @@ void ParameterFiles::imgOpenClick() {
     std::optional<std::string> path = platform_.OpenFileDialog(ParameterFileFilterIndex);
     if (!path)
         return;
-    const ServoFamily family = state_.CurrentFamily;
-    const std::size_t expected =
-        family == ServoFamily::FamilyD ? FamilyDParameterFileSize : ParameterFileSize;
+    const link::FamilyDescription& d = link::Describe(state_.CurrentFamily);
 
     cipher::FileRead file = cipher::ReadRegularFile(cipher::PathFromUtf8(*path), ParameterFileSize);
     if (!file.error.empty()) {
         platform_.ShowError("Cannot open file \"" + *path + "\". " + file.error);
         return;
     }
-    if (file.tooLarge || file.bytes.size() != expected) {
+    if (file.tooLarge || file.bytes.size() != d.fileSize) {
         log_.LogMessage(IncorrectFileMessage);
         return;
     }
     // A FamilyB file offered to FamilyA, or any other file offered to FamilyB, is refused before
     // it replaces the block.
     const bool marked = HasFamilyBMarker(file.bytes);
-    if ((family == ServoFamily::FamilyA && marked) || (family == ServoFamily::FamilyB && !marked)) {
+    if ((d.fileMarker == link::FileMarker::Refused && marked) ||
+        (d.fileMarker == link::FileMarker::Required && !marked)) {
         log_.LogMessage(IncorrectFileMessage);
         return;
     }
     std::copy(file.bytes.begin(), file.bytes.end(), paramBlock_.begin());
-
-    switch (family) {
-    case ServoFamily::FamilyA:
-    case ServoFamily::FamilyC:
-        parameters_.ShowBlock(family, paramBlock_);
-        break;
-    case ServoFamily::FamilyB:
-        parameters_.ShowBlock(family, paramBlock_.first(FamilyBBlockSize));
-        break;
-    case ServoFamily::FamilyD:
-        parameters_.ShowBlock(family, paramBlock_.first(FamilyDParameterFileSize));
-        break;
-    case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone:
-        break;
-    }
+    if (d.hasEditors)
+        parameters_.ShowBlock(d.family, paramBlock_.first(d.blockSize));
 }
 
 void ParameterFiles::imgSaveClick() {
@@ -77,27 +62,16 @@ void ParameterFiles::imgSaveClick() {
     if (!path)
         return;
 
-    std::vector<std::uint8_t> bytes;
-    const ServoFamily family = state_.CurrentFamily;
-    switch (family) {
-    case ServoFamily::FamilyA:
-    case ServoFamily::FamilyC:
-        parameters_.ApplyEditors(family, paramBlock_);
-        bytes.assign(paramBlock_.begin(), paramBlock_.end());
-        break;
-    case ServoFamily::FamilyD:
-        parameters_.ApplyEditors(family, paramBlock_.first(FamilyDParameterFileSize));
-        bytes.assign(paramBlock_.begin(), paramBlock_.begin() + FamilyDParameterFileSize);
-        break;
-    case ServoFamily::FamilyB:
-        parameters_.ApplyEditors(family, paramBlock_.first(FamilyBBlockSize));
-        std::copy(FamilyBMarker.begin(), FamilyBMarker.end(), paramBlock_.begin() + FamilyBMarkerAt);
-        bytes.assign(paramBlock_.begin(), paramBlock_.end());
-        break;
-    case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone:
-        break; // the file stays empty
+    const link::FamilyDescription& d = link::Describe(state_.CurrentFamily);
+    if (!d.hasEditors) {
+        // Nothing to write: an existing file keeps its contents and none is created.
+        log_.LogMessage(NothingToSaveMessage);
+        return;
     }
+    parameters_.ApplyEditors(d.family, paramBlock_.first(d.blockSize));
+    if (d.fileMarker == link::FileMarker::Required)
+        std::copy(FamilyBMarker.begin(), FamilyBMarker.end(), paramBlock_.begin() + FamilyBMarkerAt);
+    const std::vector<std::uint8_t> bytes(paramBlock_.begin(), paramBlock_.begin() + d.fileSize);
     std::string error = WriteFileAtomically(cipher::PathFromUtf8(*path), bytes, disk_);
     if (!error.empty())
         platform_.ShowError("Cannot create file \"" + *path + "\". " + error);
@@ -114,8 +88,9 @@ bool ParameterFiles::RunSaveKeyword() {
         SwitchFamily(ServoFamily::FamilyB);
     } else if (has("kvtra")) {
         std::array<std::uint8_t, ParameterFileSize> scratch{};
-        parameters_.SelectPage(link::ParamPage::FamilyC);
-        parameters_.ShowBlock(ServoFamily::FamilyC, scratch);
+        const link::FamilyDescription& c = link::Describe(ServoFamily::FamilyC);
+        parameters_.SelectPage(c.page);
+        parameters_.ShowBlock(c.family, std::span(scratch).first(c.blockSize));
     } else if (has("kvpim")) {
         LogDisplayTest();
     } else if (has("kvdanor")) {
@@ -131,12 +106,10 @@ bool ParameterFiles::RunSaveKeyword() {
 // Shows a zero-filled block of the family, so that Open and Save work for it without a servo.
 void ParameterFiles::SwitchFamily(ServoFamily family) {
     std::array<std::uint8_t, ParameterFileSize> scratch{};
-    const std::size_t size = family == ServoFamily::FamilyD   ? FamilyDParameterFileSize
-                             : family == ServoFamily::FamilyB ? FamilyBBlockSize
-                                                              : ParameterFileSize;
-    state_.CurrentFamily = family;
-    parameters_.SelectPage(link::ParamPage::Main);
-    parameters_.ShowBlock(family, std::span(scratch).first(size));
+    const link::FamilyDescription& d = link::Describe(family);
+    state_.FamilyChosenByKeyword(family);
+    parameters_.SelectPage(d.page);
+    parameters_.ShowBlock(family, std::span(scratch).first(d.blockSize));
 }
 
 void ParameterFiles::LogDisplayTest() {

@@ -8,6 +8,7 @@
 #include "link/AdapterLink.h"
 #include "link/LinkState.h"
 #include "link/LinkView.h"
+#include "link/ServoMemoryMap.h"
 #include "platform/Platform.h"
 
 #include <array>
@@ -16,12 +17,16 @@
 
 namespace servo::files {
 
-inline constexpr std::size_t ParameterFileSize = 95;
-inline constexpr std::size_t FamilyDParameterFileSize = 22;
-inline constexpr std::size_t FamilyBMarkerAt = 93;
-inline constexpr std::array<std::uint8_t, 2> FamilyBMarker = {0x56, 0x33}; // "V3"
+// The size of a parameter file: the largest block (the family table gives each family's).
+inline constexpr std::size_t ParameterFileSize = link::ParamBlockSize;
+inline constexpr std::size_t FamilyDParameterFileSize = link::FamilyDBlockSize;
+// A FamilyB file ends with the marker "V3" (bytes 93 and 94).
+inline constexpr std::array<std::uint8_t, 2> FamilyBMarker = {0x56, 0x33};
+inline constexpr std::size_t FamilyBMarkerAt = ParameterFileSize - FamilyBMarker.size();
 inline constexpr int ParameterFileFilterIndex = 1;
 inline constexpr const char* IncorrectFileMessage = "Incorrect config file,please check it.";
+// Save with no family whose editors make a block (none identified, or FamilyE).
+inline constexpr const char* NothingToSaveMessage = "No parameters to save.";
 
 class ParameterFiles {
 public:

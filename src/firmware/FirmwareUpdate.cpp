@@ -57,7 +57,7 @@ void FirmwareUpdate::imgUPFClick() {
 
     const bool modeSwitched = NeedsModeSwitch();
     if (modeSwitched) {
-        AdapterModeExchange(ModeForUpdate);
+        transport_.SwitchAdapterMode(ModeForUpdate); // its outcome is not looked at
         if (imgReadClick_) {
             imgReadClick_();
         }
@@ -120,20 +120,6 @@ bool FirmwareUpdate::NeedsModeSwitch() const {
            state_.AdapterDevice->ProductName().find(ModeSwitchingAdapter) != std::string::npos;
 }
 
-void FirmwareUpdate::AdapterModeExchange(std::uint8_t mode) {
-    if (!state_.AdapterDevice) {
-        return;
-    }
-    // A raw report: id, command, mode; nothing else is set. Neither result is looked at.
-    link::Report report{};
-    report[0] = link::ReportId;
-    report[1] = link::Cmd::SetAdapterMode;
-    report[2] = mode;
-    link::SendReport(*state_.AdapterDevice, report);
-    link::Report answer{};
-    state_.AdapterDevice->ReadFile(answer);
-}
-
 BootVersionReply FirmwareUpdate::RequestBootVersion() {
     // SendCommand with a count of 5 sends data bytes 1 to 4: byte 0 stays unset.
     std::array<std::uint8_t, 5> request{};
@@ -163,7 +149,7 @@ std::optional<SessionMask> FirmwareUpdate::ExchangeKey() {
     std::generate(challenge.begin(), challenge.end(), random_);
     transport_.SendCommand(link::Cmd::KeyExchange, challenge, static_cast<int>(PayloadLength));
     Payload answer{};
-    if (transport_.ReceiveReply(answer) == 0) {
+    if (!transport_.ReceiveReply(answer)) {
         return std::nullopt;
     }
     return DeriveSessionMask(challenge, answer);
@@ -216,7 +202,7 @@ std::optional<std::uint8_t> FirmwareUpdate::SendRecord(const Payload& payload, c
     const Payload masked = ApplyMask(payload, mask);
     transport_.SendCommand(link::Cmd::FirmwareRecord, masked, static_cast<int>(PayloadLength));
     std::array<std::uint8_t, 1> reply{0};
-    if (transport_.ReceiveReply(reply) == 0) {
+    if (!transport_.ReceiveReply(reply)) {
         // No answer is no acknowledgement, even for a record whose checksum is 0x00.
         return std::nullopt;
     }
@@ -232,14 +218,11 @@ void FirmwareUpdate::ShowProgress(std::size_t line, std::size_t lineCount) {
 
 void FirmwareUpdate::Complete(bool modeSwitched) {
     if (modeSwitched) {
-        AdapterModeExchange(ModeAfterUpdate);
+        transport_.SwitchAdapterMode(ModeAfterUpdate);
     }
     adapterLink_.SendResetSequence();
     // The servo comes back with new firmware: the next poll identifies it afresh.
-    state_.PollInProgress = false;
-    state_.ServoPresent = false;
-    state_.ServoWasPresent = false;
-    state_.CurrentFamily = ServoFamily::FamilyNone;
+    state_.UpdateFinished();
     RestartPoll();
     view_.LogMessage("Success Update!");
     adapterLink_.SetStatusLed(1);

@@ -62,7 +62,6 @@ public:
 
 private:
     bool NeedsModeSwitch() const;
-    void AdapterModeExchange(std::uint8_t mode);
     BootVersionReply RequestBootVersion();
     std::optional<std::string> LoadProblem(const std::string& path, std::vector<std::string>& lines);
     std::optional<SessionMask> ExchangeKey();

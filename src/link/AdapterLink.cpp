@@ -14,11 +14,10 @@ AdapterLink::AdapterLink(LinkState& state, Transport& transport, DeviceWatcher& 
 void AdapterLink::jv1Arrival(const HidDeviceInfo& device) {
     if (device.vendorId == AdapterVendorId && device.productId == AdapterProductId) {
         if (!state_.AdapterDevice)
-            state_.AdapterDevice = controller_.CheckOutByID(AdapterVendorId, AdapterProductId);
+            state_.AdapterTaken(controller_.CheckOutByID(AdapterVendorId, AdapterProductId));
         if (state_.AdapterDevice) {
             AdapterAttached();
-            state_.ServoWasPresent = false;
-            state_.ServoPresent = false;
+            state_.ServoForgotten();
         } else {
             AdapterRemoved();
             tmr1_.SetEnabled(false);
@@ -32,43 +31,36 @@ void AdapterLink::jv1Arrival(const HidDeviceInfo& device) {
 
 void AdapterLink::ReportOpenError() {
     const std::string& reason = controller_.LastOpenError();
-    if (reason.empty() || !state_.OpenErrorsReported.insert(reason).second)
+    if (reason.empty() || !state_.OpenErrorFirstSeen(reason))
         return;
     log_.LogMessage("Adapter found but it cannot be opened (" + reason +
                     "). On Linux install the udev rule (see README) and plug the adapter in again.");
 }
 
 void AdapterLink::jv1DeviceUnplug() {
-    state_.AdapterReady = false;
     tmr1_.SetEnabled(false);
-    state_.AdapterDevice.reset();
+    state_.AdapterReleased();
     AdapterRemoved();
 }
 
 void AdapterLink::AdapterAttached() {
     if (!PrepareAdapter()) {
-        state_.AdapterAnnounced = false;
+        state_.AdapterNotPrepared();
         return;
     }
-    state_.AdapterAnnounced = true;
-    state_.AdapterReady = true;
     log_.ClearLog();
     log_.LogMessage("Info:" + state_.AdapterDevice->ProductName());
     log_.LogMessage("Adapter plug-in!");
-    state_.AdapterVendorName = state_.AdapterDevice->VendorName();
+    state_.AdapterAttached(state_.AdapterDevice->VendorName(), platform_.Now());
     adapterDisplay_.ShowConnection(true);
     tmr1_.SetEnabled(true);
-    state_.LastTickTime = platform_.Now();
 }
 
 void AdapterLink::AdapterRemoved() {
-    state_.AdapterReady = false;
+    state_.AdapterLost();
     adapterDisplay_.ShowConnection(false);
     if (state_.AdapterAnnounced)
         log_.LogMessage("Adapter remove!");
-    state_.ServoWasPresent = false;
-    state_.ServoPresent = false;
-    state_.AdapterVendorName.clear();
     identity_.ResetIdentityLabels();
 }
 

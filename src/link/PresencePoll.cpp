@@ -4,7 +4,6 @@
 #include "link/ServoMemoryMap.h"
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 
 namespace servo::link {
@@ -20,57 +19,28 @@ void PresencePoll::tmr2Timer() {
     tmr1_.SetEnabled(true);
 }
 
-std::uint8_t PresencePoll::ChooseProbe() {
-    if (!state_.ServoPresent) {
-        if (state_.PollToggle == 0) {
-            state_.PollToggle = 1;
-            return ProbeStandard;
-        }
-        state_.PollToggle = 0;
-        return ProbeFamilyD;
-    }
-    switch (state_.CurrentFamily) {
-    case ServoFamily::FamilyA:
-    case ServoFamily::FamilyB:
-    case ServoFamily::FamilyC:
-        return ProbeStandard;
-    default:
-        return ProbeFamilyD;
-    }
-}
-
 void PresencePoll::tmr1Timer() {
     if (!state_.AdapterReady || !state_.AdapterDevice) {
-        state_.PollInProgress = false;
+        state_.PollSkipped();
         return;
     }
 
     // Gate: only the millisecond part of the time since the previous tick counts.
-    const DateTime now = platform_.Now();
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now - state_.LastTickTime).count();
-    state_.LastTickTime = now;
+    const auto elapsed = state_.TickAt(platform_.Now()).count();
     if (std::llabs(elapsed) % 1000 < PollGateMs)
         return;
 
-    state_.PollInProgress = true;
-    Report probe{};
-    probe[0] = ReportId;
-    probe[1] = Cmd::StatusQuery;
-    probe[ChunkLengthByte] = ChooseProbe();
-    if (!SendReport(*state_.AdapterDevice, probe))
-        return; // PollInProgress stays set
+    state_.PollStarted();
     Report answer{};
-    if (!state_.AdapterDevice->ReadFile(answer))
-        return;
+    if (!ReplyCame(transport_.QueryStatus(state_.NextProbe(), answer).outcome))
+        return; // PollInProgress stays set
 
     if (!IsValidStatusAnswer(answer)) {
-        state_.ServoPresent = false;
+        state_.StatusInvalid();
     } else {
-        ServoFamily family = ClassifyStatusAnswer(answer, state_.PollToggle);
-        state_.ServoPresent = family != ServoFamily::FamilyNone;
-        state_.CurrentFamily = family;
-        parameters_.SelectPage(family == ServoFamily::FamilyC ? ParamPage::FamilyC : ParamPage::Main);
+        const ServoFamily family = ClassifyStatusAnswer(answer, state_.PollToggle);
+        state_.StatusAnswered(family);
+        parameters_.SelectPage(Describe(family).page);
     }
 
     if (!state_.ServoWasPresent && state_.ServoPresent)
@@ -78,8 +48,7 @@ void PresencePoll::tmr1Timer() {
 
     if (state_.ServoWasPresent && !state_.ServoPresent)
         log_.LogMessage("Servo remove!");
-    state_.ServoWasPresent = state_.ServoPresent;
-    state_.PollInProgress = false;
+    state_.PollCompleted();
 }
 
 void PresencePoll::ReadIdentity(const Report& answer) {
@@ -96,32 +65,28 @@ void PresencePoll::ReadIdentity(const Report& answer) {
 }
 
 bool PresencePoll::ReadFamilyABC(const Report& answer) {
-    const ServoFamily family = state_.CurrentFamily;
-    if (family != ServoFamily::FamilyA && family != ServoFamily::FamilyB && family != ServoFamily::FamilyC)
+    const FamilyDescription& d = Describe(state_.CurrentFamily);
+    if (!d.identityInBlock)
         return false;
-    const std::size_t blockSize = family == ServoFamily::FamilyB ? FamilyBBlockSize : FamilyABlockSize;
-    const IdentityOffsets& layout = family == ServoFamily::FamilyB ? FamilyBIdentity : FamilyACIdentity;
-    const IdentityBox box = family == ServoFamily::FamilyC ? IdentityBox::FamilyC : IdentityBox::Main;
+    const IdentityOffsets& layout = *d.identityInBlock;
+    const IdentityBox box = d.identityBox;
     const std::uint8_t* version = answer.data() + ReplyPayloadByte + 1;
     identity_.SetFirmwareLabel(box, "Firmware: " + HexVersionText(version[0], version[1], version[2]));
 
-    std::array<std::uint8_t, 95> buffer{};
-    std::span<std::uint8_t> block(buffer.data(), blockSize);
-    if (!transport_.ReadServoMemory(Cmd::ReadMemory, BlockAddress, block))
+    std::array<std::uint8_t, ParamBlockSize> buffer{};
+    std::span<std::uint8_t> block(buffer.data(), d.blockSize);
+    if (!transport_.ReadServoMemory(Cmd::ReadMemory, d.readAddress, block))
         return false;
 
-    state_.ServoName = TakeServoName(block.subspan(layout.name, 8));
+    state_.ServoIdentified(TakeServoName(block.subspan(layout.name, 8)));
     identity_.SetServoNameLabel(box, "Servo Name: " + state_.ServoName);
     identity_.SetManufactureLabel(box, "Manufacture: " + DateText(DateInBlock(block, layout.day)));
-    if (family == ServoFamily::FamilyC) {
-        state_.UpdateAllowed = false;
+    DecideUpdate(d.family, block);
+    if (!d.defaultOffered)
         commandBar_.SetDefaultEnabled(false);
-    } else {
-        CheckManufactureDate(block);
-    }
-    parameters_.ShowBlock(family, block);
-    if (family == ServoFamily::FamilyB)
-        tmr1_.SetInterval(FamilyBPollIntervalMs); // for the rest of the run
+    parameters_.ShowBlock(d.family, block);
+    if (d.pollIntervalMs != 0)
+        tmr1_.SetInterval(d.pollIntervalMs); // for the rest of the run
     return true;
 }
 
@@ -129,7 +94,7 @@ void PresencePoll::ReadFamilyD() {
     std::array<std::uint8_t, FamilyDIdentitySize> identity{};
     if (!transport_.ReadServoMemory(Cmd::ReadMemory, FamilyDIdentityAddress, identity))
         return;
-    state_.ServoName = TakeServoName(std::span(identity).first(8));
+    state_.ServoIdentified(TakeServoName(std::span(identity).first(8)));
     const std::uint8_t* date = identity.data() + FamilyDRecordDate;
     const std::uint8_t* version = identity.data() + FamilyDRecordVersion;
     identity_.SetServoNameLabel(IdentityBox::Main, "Servo Name: " + state_.ServoName);
@@ -137,19 +102,34 @@ void PresencePoll::ReadFamilyD() {
     identity_.SetManufactureLabel(IdentityBox::Main,
                                   "Manufacture: " + DateText(UnpackFamilyDDate(date[0], date[1])));
 
+    const FamilyDescription& d = Describe(ServoFamily::FamilyD);
     std::array<std::uint8_t, FamilyDBlockSize> block{};
-    if (transport_.ReadServoMemory(Cmd::ReadMemory, FamilyDBlockAddress, block))
-        parameters_.ShowBlock(ServoFamily::FamilyD, block);
+    if (transport_.ReadServoMemory(Cmd::ReadMemory, d.readAddress, block))
+        parameters_.ShowBlock(d.family, block);
+}
+
+void PresencePoll::DecideUpdate(ServoFamily family, std::span<const std::uint8_t> block) {
+    const UpdateOffer offer = Describe(family).updateOffer;
+    switch (offer) {
+    case UpdateOffer::Untouched:
+        break;
+    case UpdateOffer::ByManufactureDate:
+        CheckManufactureDate(block);
+        break;
+    case UpdateOffer::Withheld:
+        state_.UpdateWithheld();
+        break;
+    }
 }
 
 void PresencePoll::CheckManufactureDate(std::span<const std::uint8_t> block) {
-    const std::size_t day =
-        state_.CurrentFamily == ServoFamily::FamilyB ? FamilyBIdentity.day : FamilyACIdentity.day;
+    // A family without its date in the block: where FamilyA keeps it.
+    const std::size_t day = Describe(state_.CurrentFamily).identityInBlock.value_or(FamilyACIdentity).day;
     if (block.size() < day + 3) {
-        state_.UpdateAllowed = false;
+        state_.UpdateWithheld();
         return;
     }
-    state_.UpdateAllowed = MadeOnOrAfterUpdateCutoff(DateInBlock(block, day));
+    state_.ManufactureDateRead(DateInBlock(block, day));
 }
 
 } // namespace servo::link

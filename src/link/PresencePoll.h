@@ -5,6 +5,7 @@
 // shown, and its parameter block handed to the editors; a servo that goes is announced too.
 // tmr2 is the one-shot timer with which Read and Write restart the poll.
 
+#include "link/FamilyTable.h"
 #include "link/LinkState.h"
 #include "link/LinkView.h"
 #include "link/Transport.h"
@@ -16,7 +17,6 @@
 namespace servo::link {
 
 inline constexpr int PollIntervalMs = 150;
-inline constexpr int FamilyBPollIntervalMs = 1200;
 inline constexpr int PollGateMs = 50;      // ticks whose millisecond part is below this are dropped
 inline constexpr int IdentityPauseMs = 70; // before the identity of FamilyA, B, C
 inline constexpr int FamilyDIdentityPauseMs = 25;
@@ -33,8 +33,11 @@ public:
     // Sets UpdateAllowed from the manufacture date in a FamilyA, FamilyB or FamilyC block.
     void CheckManufactureDate(std::span<const std::uint8_t> block);
 
+    // Sets UpdateAllowed as identifying a servo of the family from its block decides it (the
+    // family's updateOffer). Also used by Read.
+    void DecideUpdate(ServoFamily family, std::span<const std::uint8_t> block);
+
 private:
-    std::uint8_t ChooseProbe();
     void ReadIdentity(const Report& answer);
     bool ReadFamilyABC(const Report& answer);
     void ReadFamilyD();

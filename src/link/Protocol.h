@@ -63,6 +63,8 @@ inline constexpr std::array<std::uint8_t, 3> ResetPattern = {0xA5, 0x5A, 0x96};
 inline constexpr std::size_t AdapterStateSize = 32;
 inline constexpr std::uint16_t AdapterStateAddress = 0x0000;
 inline constexpr std::uint16_t AdapterModeWriteAddress = 0x0100;
+// Command 0x90 carries the mode in report byte 2 (in the memory framing: the address's high byte).
+inline constexpr std::size_t AdapterModeByte = AddressHighByte;
 
 // Status LED payload.
 inline constexpr int LedPayloadLength = 22;

@@ -1,23 +1,11 @@
 #include "link/ServoFamily.h"
 
+#include "link/FamilyTable.h"
+
 namespace servo {
 
 const char* FamilyName(ServoFamily family) {
-    switch (family) {
-    case ServoFamily::FamilyA:
-        return "FamilyA";
-    case ServoFamily::FamilyB:
-        return "FamilyB";
-    case ServoFamily::FamilyC:
-        return "FamilyC";
-    case ServoFamily::FamilyD:
-        return "FamilyD";
-    case ServoFamily::FamilyE:
-        return "FamilyE";
-    case ServoFamily::FamilyNone:
-        break;
-    }
-    return "FamilyNone";
+    return link::Describe(family).name;
 }
 
 } // namespace servo

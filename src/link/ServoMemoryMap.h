@@ -4,17 +4,23 @@
 // parameter block of each family, FamilyD's write frame and identity record, and where the
 // identity (name, manufacture date) lies inside the FamilyA, FamilyB and FamilyC blocks.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 namespace servo::link {
 
-// Block sizes.
+// Block sizes: FamilyA, FamilyC and FamilyE keep 95 bytes, FamilyB 43, FamilyD 22.
 inline constexpr std::size_t FamilyABlockSize = 95;
 inline constexpr std::size_t FamilyBBlockSize = 43;
-inline constexpr std::size_t FamilyCBlockSize = 95;
+inline constexpr std::size_t FamilyCBlockSize = FamilyABlockSize;
 inline constexpr std::size_t FamilyDBlockSize = 22;
-inline constexpr std::size_t FamilyEBlockSize = 95;
+inline constexpr std::size_t FamilyEBlockSize = FamilyABlockSize;
+
+// ParamBlock, the block image that Write, Open and the service dump import fill and Save
+// stores, holds the largest block; so does a parameter file.
+inline constexpr std::size_t ParamBlockSize =
+    std::max({FamilyABlockSize, FamilyBBlockSize, FamilyCBlockSize, FamilyDBlockSize, FamilyEBlockSize});
 
 // A FamilyB write sends bytes 0 to 23 only; a FamilyD write sends a 23-byte frame.
 inline constexpr std::size_t FamilyBWriteLength = 24;

@@ -4,6 +4,7 @@
 // the offsets and bits of the fields the editors own. Bytes not named here are carried through
 // unchanged by every operation.
 
+#include "link/FamilyTable.h"
 #include "link/ServoFamily.h"
 #include "link/ServoMemoryMap.h"
 
@@ -20,7 +21,7 @@ inline constexpr std::size_t FamilyBBlockSize = link::FamilyBBlockSize;
 inline constexpr std::size_t FamilyCBlockSize = link::FamilyCBlockSize;
 inline constexpr std::size_t FamilyDBlockSize = link::FamilyDBlockSize;
 inline constexpr std::size_t FamilyEBlockSize = link::FamilyEBlockSize;
-inline constexpr std::size_t ParamBlockSize = 95;
+inline constexpr std::size_t ParamBlockSize = link::ParamBlockSize;
 
 // A FamilyB write sends bytes 0 to 23 only; a FamilyD write sends the 23-byte frame.
 inline constexpr std::size_t FamilyBWriteLength = link::FamilyBWriteLength;
@@ -33,7 +34,7 @@ inline constexpr std::uint16_t FamilyDFrameAddress = link::FamilyDFrameAddress;
 inline constexpr std::uint16_t FamilyDIdentityAddress = link::FamilyDIdentityAddress;
 inline constexpr std::size_t FamilyDIdentitySize = link::FamilyDIdentitySize;
 
-// How one family's block moves between the servo and the host.
+// How one family's block moves between the servo and the host (its entry in link::FamilyTable).
 struct BlockTransfer {
     std::size_t blockSize;     // bytes read, and the size of the block image
     std::uint16_t readAddress; // where the block is read
@@ -42,7 +43,12 @@ struct BlockTransfer {
 };
 
 // The transfer of a family's block; nothing for FamilyNone.
-std::optional<BlockTransfer> BlockTransferFor(ServoFamily family);
+constexpr std::optional<BlockTransfer> BlockTransferFor(ServoFamily family) {
+    const link::FamilyDescription& d = link::Describe(family);
+    if (d.blockSize == 0)
+        return std::nullopt;
+    return BlockTransfer{d.blockSize, d.readAddress, d.writeAddress, d.writeLength};
+}
 
 // FamilyA block, 95 bytes. 16-bit fields are big-endian.
 struct FamilyALayout {

@@ -1,6 +1,7 @@
 #include "params/ServoCommands.h"
 
 #include "files/ServiceDump.h"
+#include "link/FamilyTable.h"
 #include "link/ServoIdentity.h"
 #include "link/ServoMemoryMap.h"
 #include "params/WriteFrame.h"
@@ -14,10 +15,6 @@ namespace {
 constexpr std::uint16_t IdentityRecordAddress = 0x0000;
 constexpr std::size_t IdentityRecordSize = 4;
 constexpr std::uint8_t DefaultsDone = 0xAA;
-
-const link::IdentityOffsets& IdentityIn(ServoFamily family) {
-    return family == ServoFamily::FamilyB ? link::FamilyBIdentity : link::FamilyACIdentity;
-}
 
 } // namespace
 
@@ -53,10 +50,12 @@ void ServoCommands::imgReadClick() {
     if (!PausePoll())
         return;
 
-    if (s.CurrentFamily == ServoFamily::FamilyD) {
-        std::array<std::uint8_t, FamilyDBlockSize> block{};
-        if (c_.transport.ReadServoMemory(link::Cmd::ReadMemory, FamilyDBlockAddress, block)) {
-            c_.parameters.ShowBlock(ServoFamily::FamilyD, block);
+    const link::FamilyDescription& current = link::Describe(s.CurrentFamily);
+    if (!current.readRecognises) {
+        std::array<std::uint8_t, ParamBlockSize> buffer{};
+        std::span<std::uint8_t> block(buffer.data(), current.blockSize);
+        if (c_.transport.ReadServoMemory(link::Cmd::ReadMemory, current.readAddress, block)) {
+            c_.parameters.ShowBlock(current.family, block);
             c_.log.LogMessage("Success read parameter!");
         } else {
             c_.log.LogMessage("Error 03:Can't read parameter!");
@@ -70,56 +69,47 @@ void ServoCommands::imgReadClick() {
         family = link::FamilyFromIdentityRecord(record);
     if (family == ServoFamily::FamilyNone) {
         Failed("Error 02:Please check connect of module!");
-        s.CurrentFamily = ServoFamily::FamilyNone;
-        s.ServoName.clear();
+        s.ServoNotRecognised();
         c_.identity.ResetIdentityLabels();
         return;
     }
-    s.CurrentFamily = family;
+    s.FamilyRecognised(family);
     c_.identity.SetFirmwareLabel(link::IdentityBox::Main,
                                  "Firmware: " + link::HexVersionText(record[1], record[2], record[3]));
 
     c_.platform.SleepMs(ReadBlockPauseMs);
-    const BlockTransfer transfer = *BlockTransferFor(family);
+    const link::FamilyDescription& d = link::Describe(family);
     std::array<std::uint8_t, ParamBlockSize> buffer{};
-    std::span<std::uint8_t> block(buffer.data(), transfer.blockSize);
-    if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, transfer.readAddress, block)) {
+    std::span<std::uint8_t> block(buffer.data(), d.blockSize);
+    if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, d.readAddress, block)) {
         Failed("Error 03:Can't read parameter!");
         return;
     }
+    if (!d.hasEditors || !d.identityInBlock)
+        return; // FamilyE: recognised, nothing shown
 
-    switch (family) {
-    case ServoFamily::FamilyA:
-    case ServoFamily::FamilyB: {
-        s.ServoName = link::TakeServoName(block.subspan(IdentityIn(family).name, 8));
-        const link::ManufactureDate date = link::DateInBlock(block, IdentityIn(family).day);
+    const link::IdentityOffsets& identity = *d.identityInBlock;
+    s.ServoIdentified(link::TakeServoName(block.subspan(identity.name, 8)));
+    if (d.identityBox == link::IdentityBox::Main) {
+        // Read shows the name and the date in the main box only.
+        const link::ManufactureDate date = link::DateInBlock(block, identity.day);
         c_.identity.SetServoNameLabel(link::IdentityBox::Main, "Servo Name: " + s.ServoName);
         c_.identity.SetManufactureLabel(link::IdentityBox::Main, "Manufacture: " + link::DateText(date));
-        c_.poll.CheckManufactureDate(block);
-        c_.parameters.ShowBlock(family, block);
-        Succeeded("Success read parameter!");
-        break;
     }
-    case ServoFamily::FamilyC:
-        s.ServoName = link::TakeServoName(block.subspan(IdentityIn(family).name, 8));
-        s.UpdateAllowed = false;
+    c_.poll.DecideUpdate(family, block);
+    if (!d.defaultOffered)
         c_.commandBar.SetDefaultEnabled(false);
-        c_.parameters.ShowBlock(family, block);
-        Succeeded("Success read parameter!");
-        break;
-    default:
-        break; // FamilyE: identified, nothing shown
-    }
+    c_.parameters.ShowBlock(family, block);
+    Succeeded("Success read parameter!");
 }
 
-bool ServoCommands::WriteBlock(ServoFamily family, std::span<const std::uint8_t> block) {
-    if (family == ServoFamily::FamilyD) {
+link::ExchangeResult ServoCommands::WriteBlock(ServoFamily family, std::span<const std::uint8_t> block) {
+    const link::FamilyDescription& d = link::Describe(family);
+    if (d.writesFrame) {
         const auto frame = WriteFrameFamilyD(block.first<FamilyDBlockSize>());
-        return c_.transport.WriteServoMemory(link::Cmd::WriteMemory, FamilyDFrameAddress, frame);
+        return c_.transport.WriteServoMemory(link::Cmd::WriteMemory, d.writeAddress, frame);
     }
-    const BlockTransfer transfer = *BlockTransferFor(family);
-    return c_.transport.WriteServoMemory(link::Cmd::WriteMemory, transfer.writeAddress,
-                                         block.first(transfer.writeLength));
+    return c_.transport.WriteServoMemory(link::Cmd::WriteMemory, d.writeAddress, block.first(d.writeLength));
 }
 
 void ServoCommands::img5Click() {
@@ -135,19 +125,18 @@ void ServoCommands::img5Click() {
         return;
     }
 
-    const ServoFamily family = s.CurrentFamily;
-    const BlockTransfer transfer = *BlockTransferFor(family);
+    const link::FamilyDescription& d = link::Describe(s.CurrentFamily);
     std::array<std::uint8_t, ParamBlockSize> current{};
-    std::span<std::uint8_t> block(current.data(), transfer.blockSize);
-    if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, transfer.readAddress, block)) {
+    std::span<std::uint8_t> block(current.data(), d.blockSize);
+    if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, d.readAddress, block)) {
         Failed("Error 04:Can't read parameter!");
         return;
     }
     std::copy(block.begin(), block.end(), c_.paramBlock.begin());
-    std::span<std::uint8_t> image = c_.paramBlock.first(transfer.blockSize);
-    if (family != ServoFamily::FamilyE)
-        c_.parameters.ApplyEditors(family, image);
-    if (WriteBlock(family, image))
+    std::span<std::uint8_t> image = c_.paramBlock.first(d.blockSize);
+    if (d.hasEditors)
+        c_.parameters.ApplyEditors(d.family, image);
+    if (WriteBlock(d.family, image))
         Succeeded("Success write parameter!");
     else
         Failed("Error 06:Can't write parameter!");

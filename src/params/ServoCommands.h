@@ -52,7 +52,7 @@ public:
 private:
     // Stops the poll and arms its restart; false when a restart is already pending.
     bool PausePoll();
-    bool WriteBlock(ServoFamily family, std::span<const std::uint8_t> block);
+    link::ExchangeResult WriteBlock(ServoFamily family, std::span<const std::uint8_t> block);
     void HighLevelWrite();
     void Succeeded(const char* message);
     void Failed(const char* message);

@@ -1,6 +1,7 @@
 #include "params/ViewSettings.h"
 
 #include <algorithm>
+#include <array>
 
 namespace servo::params {
 
@@ -10,52 +11,48 @@ int Limit(int value, IntRange range) {
     return std::clamp(value, range.min, range.max);
 }
 
+constexpr FamilyViewSettings FamilyAView{.neutral = {-25, 25},
+                                         .damping = {50, 600},
+                                         .travel = {1, 255},
+                                         .pwm = {25, 255},
+                                         .timeMax = 25.5,
+                                         .upfFollowsUpdateAllowed = true,
+                                         .softStartLevelVisible = true,
+                                         .softStartBoxEnabled = false,
+                                         .sanwaAndUrVisible = true,
+                                         .overloadBoxEnabled = true,
+                                         .lostSignalItems = 3};
+constexpr FamilyViewSettings FamilyBView{.neutral = {-25, 25},
+                                         .damping = {1, 255},
+                                         .travel = {10, 255},
+                                         .pwm = {25, 255},
+                                         .timeMax = 18.0,
+                                         .upfFollowsUpdateAllowed = true,
+                                         .softStartLevelVisible = true,
+                                         .softStartBoxEnabled = false,
+                                         .sanwaAndUrVisible = true,
+                                         .overloadBoxEnabled = false,
+                                         .lostSignalItems = 3};
+constexpr FamilyViewSettings FamilyDView{.neutral = {-14, 14},
+                                         .damping = {5, 100},
+                                         .travel = {130, 255},
+                                         .pwm = {1, 255},
+                                         .timeMax = 19.6,
+                                         .upfFollowsUpdateAllowed = false,
+                                         .softStartLevelVisible = false,
+                                         .softStartBoxEnabled = true,
+                                         .sanwaAndUrVisible = false,
+                                         .overloadBoxEnabled = false,
+                                         .lostSignalItems = 2};
+
+// Indexed by ServoFamily: FamilyNone, A, B, C, D, E.
+constexpr std::array<std::optional<FamilyViewSettings>, 6> ViewSettingsTable = {
+    {std::nullopt, FamilyAView, FamilyBView, std::nullopt, FamilyDView, std::nullopt}};
+
 } // namespace
 
 std::optional<FamilyViewSettings> ViewSettingsFor(ServoFamily family) {
-    switch (family) {
-    case ServoFamily::FamilyA:
-        return FamilyViewSettings{.neutral = {-25, 25},
-                                  .damping = {50, 600},
-                                  .travel = {1, 255},
-                                  .pwm = {25, 255},
-                                  .timeMax = 25.5,
-                                  .upfFollowsUpdateAllowed = true,
-                                  .softStartLevelVisible = true,
-                                  .softStartBoxEnabled = false,
-                                  .sanwaAndUrVisible = true,
-                                  .overloadBoxEnabled = true,
-                                  .lostSignalItems = 3};
-    case ServoFamily::FamilyB:
-        return FamilyViewSettings{.neutral = {-25, 25},
-                                  .damping = {1, 255},
-                                  .travel = {10, 255},
-                                  .pwm = {25, 255},
-                                  .timeMax = 18.0,
-                                  .upfFollowsUpdateAllowed = true,
-                                  .softStartLevelVisible = true,
-                                  .softStartBoxEnabled = false,
-                                  .sanwaAndUrVisible = true,
-                                  .overloadBoxEnabled = false,
-                                  .lostSignalItems = 3};
-    case ServoFamily::FamilyD:
-        return FamilyViewSettings{.neutral = {-14, 14},
-                                  .damping = {5, 100},
-                                  .travel = {130, 255},
-                                  .pwm = {1, 255},
-                                  .timeMax = 19.6,
-                                  .upfFollowsUpdateAllowed = false,
-                                  .softStartLevelVisible = false,
-                                  .softStartBoxEnabled = true,
-                                  .sanwaAndUrVisible = false,
-                                  .overloadBoxEnabled = false,
-                                  .lostSignalItems = 2};
-    case ServoFamily::FamilyC:
-    case ServoFamily::FamilyE:
-    case ServoFamily::FamilyNone:
-        break;
-    }
-    return std::nullopt;
+    return ViewSettingsTable[static_cast<std::size_t>(family)];
 }
 
 EditorValues LimitToEditorRanges(EditorValues values, const FamilyViewSettings& view) {

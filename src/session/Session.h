@@ -73,7 +73,7 @@ public:
     void UpdateFirmware() { update_.imgUPFClick(); }
 
     // Ends the run: releases the adapter without sending anything to it.
-    void Release() { link_.AdapterDevice.reset(); }
+    void Release() { link_.AdapterReleased(); }
 
     // The subsystems, for front ends and tests that use one directly.
     link::DeviceWatcher& Watcher() { return watcher_; }

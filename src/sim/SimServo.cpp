@@ -1,6 +1,6 @@
 #include "sim/SimServo.h"
 
-#include "link/ServoMemoryMap.h"
+#include "link/FamilyTable.h"
 
 #include <algorithm>
 #include <numeric>
@@ -24,8 +24,7 @@ void PutWord(std::vector<std::uint8_t>& b, std::size_t at, unsigned value) {
     b[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
 }
 
-std::vector<std::uint8_t> FamilyABlock() {
-    auto b = Patterned(95);
+void FillFamilyABlock(std::vector<std::uint8_t>& b) {
     PutWord(b, 0, 15312); // upper pulse limit: 500~2500 us
     PutWord(b, 2, 3062);  // lower pulse limit
     b[4] = b[5] = 200;    // travel
@@ -43,11 +42,9 @@ std::vector<std::uint8_t> FamilyABlock() {
     b[38] = 0x00;                      // editors show power set 0
     b[48] = 15, b[49] = 3, b[50] = 21; // made 2021/3/15
     b[53] = 153, b[54] = 14, b[55] = 102, b[56] = 49, b[57] = 74, b[58] = 103; // overload levels
-    return b;
 }
 
-std::vector<std::uint8_t> FamilyBBlock() {
-    auto b = Patterned(43);
+void FillFamilyBBlock(std::vector<std::uint8_t>& b) {
     b[0] = 64;                            // amplitude
     b[1] = 60;                            // damping
     b[2] = 50;                            // sensitivity "High"
@@ -62,20 +59,16 @@ std::vector<std::uint8_t> FamilyBBlock() {
     b[20] = 0x40;                      // keep position on lost signal
     b[22] = 3, b[23] = 0;              // neutral +3
     b[31] = 10, b[32] = 6, b[33] = 22; // made 2022/6/10
-    return b;
 }
 
-std::vector<std::uint8_t> FamilyCBlock() {
-    auto b = Patterned(95);
+void FillFamilyCBlock(std::vector<std::uint8_t>& b) {
     b[18] = 200; // PWM
     b[37] = 0x00;
     b[54] = 64;                       // protection time 6.4 s
     b[48] = 1, b[49] = 9, b[50] = 19; // made 2019/9/1
-    return b;
 }
 
-std::vector<std::uint8_t> FamilyDBlock() {
-    auto b = Patterned(22);
+void FillFamilyDBlock(std::vector<std::uint8_t>& b) {
     b[0] = 30;  // amplitude
     b[1] = 40;  // damping
     b[2] = 28;  // sensitivity "High"
@@ -87,43 +80,54 @@ std::vector<std::uint8_t> FamilyDBlock() {
     b[10] = 10;        // soft start on
     b[12] = 153, b[13] = 19, b[14] = 102, b[15] = 65, b[16] = 74, b[17] = 130;
     b[20] = 0x20; // keep position on lost signal
-    return b;
+}
+
+// What a simulated servo of each family holds besides what the family table fixes: its version
+// bytes, its parameters over the patterned block, its name.
+struct Contents {
+    std::array<std::uint8_t, 3> version;
+    void (*fill)(std::vector<std::uint8_t>& block);
+    const char* name;
+};
+
+// Indexed by ServoFamily.
+constexpr std::array<Contents, 6> ContentsTable = {{
+    {{}, nullptr, ""},
+    {{0x0A, 0x01, 0x23}, FillFamilyABlock, "SV-A100"},
+    {{0x02, 0x01, 0x10}, FillFamilyBBlock, "SV-B200"},
+    {{0x01, 0x01, 0x05}, FillFamilyCBlock, "SV-C300"},
+    {{0x01, 0x00, 0x00}, FillFamilyDBlock, "SV-D400"},
+    {{0x03, 0x01, 0x00}, nullptr, "SV-E500"},
+}};
+
+// FamilyE keeps its name and date where FamilyA does, though the tool never reads them.
+IdentityOffsets IdentityInBlock(const FamilyDescription& d) {
+    return d.identityInBlock.value_or(FamilyACIdentity);
 }
 
 } // namespace
 
 SimServo::SimServo(ServoFamily family) : family_(family) {
-    switch (family) {
-    case ServoFamily::FamilyA:
-        typeCode = 0x03, version = {0x0A, 0x01, 0x23}, block = FamilyABlock();
-        break;
-    case ServoFamily::FamilyB:
-        typeCode = 0x33, version = {0x02, 0x01, 0x10}, block = FamilyBBlock();
-        break;
-    case ServoFamily::FamilyC:
-        typeCode = 0x04, version = {0x01, 0x01, 0x05}, block = FamilyCBlock();
-        break;
-    case ServoFamily::FamilyD:
-        typeCode = 0xA5, version = {0x01, 0x00, 0x00}, block = FamilyDBlock();
-        familyDIdentity[10] = 1, familyDIdentity[11] = 5; // firmware V0105
-        break;
-    case ServoFamily::FamilyE:
-        typeCode = 0x02, version = {0x03, 0x01, 0x00}, block = Patterned(95);
-        break;
-    case ServoFamily::FamilyNone:
-        break;
-    }
-    const char* names[] = {"", "SV-A100", "SV-B200", "SV-C300", "SV-D400", "SV-E500"};
-    SetName(names[static_cast<int>(family)]);
-    if (family == ServoFamily::FamilyD)
+    const FamilyDescription& d = Describe(family);
+    const Contents& contents = ContentsTable[static_cast<std::size_t>(family)];
+    typeCode = d.typeCode;
+    version = contents.version;
+    block = Patterned(d.blockSize);
+    if (contents.fill)
+        contents.fill(block);
+    if (d.identityRecord)
+        familyDIdentity[FamilyDRecordVersion] = 1, familyDIdentity[FamilyDRecordVersion + 1] = 5; // V0105
+    SetName(contents.name);
+    if (d.identityRecord)
         SetManufactureDate(2021, 3, 15);
     defaults = block;
 }
 
 void SimServo::SetName(const std::string& name) {
-    std::size_t at = (family_ == ServoFamily::FamilyB ? FamilyBIdentity : FamilyACIdentity).name;
+    const FamilyDescription& d = Describe(family_);
+    std::size_t at = IdentityInBlock(d).name;
     std::uint8_t* dest = nullptr;
-    if (family_ == ServoFamily::FamilyD)
+    if (d.identityRecord)
         dest = familyDIdentity.data();
     else if (block.size() >= at + 8)
         dest = block.data() + at;
@@ -134,13 +138,14 @@ void SimServo::SetName(const std::string& name) {
 }
 
 void SimServo::SetManufactureDate(int year, int month, int day) {
-    if (family_ == ServoFamily::FamilyD) {
+    const FamilyDescription& d = Describe(family_);
+    if (d.identityRecord) {
         unsigned packed = static_cast<unsigned>((year - 2000) << 9 | month << 5 | day);
         familyDIdentity[FamilyDRecordDate] = static_cast<std::uint8_t>(packed >> 8);
         familyDIdentity[FamilyDRecordDate + 1] = static_cast<std::uint8_t>(packed & 0xFF);
         return;
     }
-    std::size_t at = (family_ == ServoFamily::FamilyB ? FamilyBIdentity : FamilyACIdentity).day;
+    std::size_t at = IdentityInBlock(d).day;
     if (block.size() < at + 3)
         return;
     block[at] = static_cast<std::uint8_t>(day);
@@ -188,12 +193,14 @@ bool SimServo::AnswerStatus(const Report&, Report& reply) const {
 }
 
 bool SimServo::Read(std::uint16_t address, std::size_t length, Report& reply) const {
+    const FamilyDescription& d = Describe(family_);
     const std::uint8_t* source = nullptr;
     std::size_t available = 0;
-    if (family_ == ServoFamily::FamilyD) {
+    if (d.identityRecord) {
+        // The identity record and the block lie apart; each is read from its start.
         if (address == FamilyDIdentityAddress)
             source = familyDIdentity.data(), available = familyDIdentity.size();
-        else if (address == FamilyDBlockAddress)
+        else if (address == d.readAddress)
             source = block.data(), available = block.size();
     } else if (address < block.size()) {
         source = block.data() + address;
@@ -209,8 +216,9 @@ bool SimServo::Read(std::uint16_t address, std::size_t length, Report& reply) co
 
 bool SimServo::WriteMemory(std::uint16_t address, const std::uint8_t* data, std::size_t length,
                            Report& reply) {
-    if (family_ == ServoFamily::FamilyD) {
-        const bool frameOk = address == FamilyDFrameAddress && length == FamilyDFrameSize &&
+    const FamilyDescription& d = Describe(family_);
+    if (d.writesFrame) {
+        const bool frameOk = address == d.writeAddress && length == d.writeLength &&
                              data[0] == FamilyDFrameLead &&
                              static_cast<std::uint8_t>(std::accumulate(data + 1, data + 22, 0u)) == data[22];
         if (!frameOk) {

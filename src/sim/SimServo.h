@@ -6,6 +6,7 @@
 // defaults on request. A servo can be plugged into and out of the adapter.
 
 #include "link/ServoFamily.h"
+#include "link/ServoMemoryMap.h"
 #include "sim/SimPeer.h"
 
 #include <array>
@@ -30,7 +31,7 @@ public:
     // The parameter block as the servo holds it (95, 43 or 22 bytes). FamilyD also has its
     // 13-byte identity record.
     std::vector<std::uint8_t> block;
-    std::array<std::uint8_t, 13> familyDIdentity{};
+    std::array<std::uint8_t, link::FamilyDIdentitySize> familyDIdentity{};
 
     // What the servo sets its block to on the defaults command, and the byte it answers.
     std::vector<std::uint8_t> defaults;

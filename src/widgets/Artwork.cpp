@@ -156,6 +156,8 @@ QPixmap NotConnectedIcon(int side) {
     return PlugIcon(side, false);
 }
 
+// The application icon, as packaging/servo-programmer.svg draws it on 128 x 128: few, large
+// shapes with strong contrast, legible at 32 px.
 QIcon AppIcon() {
     QIcon icon;
     for (int side : {16, 32, 48, 64, 128}) {
@@ -163,11 +165,26 @@ QIcon AppIcon() {
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(side / 128.0, side / 128.0);
+        const QColor outline(0x14, 0x14, 0x16);
         p.setBrush(QColor(0x23, 0x18, 0x15));
-        p.setPen(QPen(theme::Accent, side / 24.0 + 0.5));
-        p.drawRoundedRect(QRectF(1, 1, side - 2, side - 2), side * 0.18, side * 0.18);
-        DrawServo(p, QRectF(side * 0.14, side * 0.30, side * 0.72, side * 0.40), QColor(0x60, 0x60, 0x66),
-                  theme::Accent);
+        p.setPen(QPen(theme::Accent, 6));
+        p.drawRoundedRect(QRectF(4, 4, 120, 120), 24, 24);
+        p.setPen(QPen(outline, 2));
+        p.setBrush(QColor(0x8E, 0x8E, 0x96));
+        p.drawRoundedRect(QRectF(14, 55, 100, 18), 4, 4); // mounting ears
+        QLinearGradient caseShade(0, 40, 0, 88);
+        caseShade.setColorAt(0, QColor(0xC4, 0xC4, 0xCA));
+        caseShade.setColorAt(1, QColor(0x84, 0x84, 0x8C));
+        p.setPen(QPen(outline, 2.5));
+        p.setBrush(caseShade);
+        p.drawRoundedRect(QRectF(26, 40, 76, 48), 7, 7);
+        p.setPen(QPen(QColor(0x7A, 0x43, 0x0F), 2.5));
+        p.setBrush(QColor(0xF0, 0xA0, 0x40));
+        p.drawRoundedRect(QRectF(38, 18, 18, 92), 9, 9); // two-arm horn
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1E, 0x1E, 0x20));
+        p.drawEllipse(QPointF(47, 64), 8, 8); // output spline
         icon.addPixmap(pixmap);
     }
     return icon;

@@ -25,7 +25,13 @@ std::optional<QString> FileDialog::Execute() {
     dialog.setNameFilters(filters);
     if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
         dialog.selectNameFilter(filters[filterIndex_ - 1]);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The command that showed the dialog goes on at once, and it may run for long (a firmware
+    // update) without the event loop: the window is repainted now, so no picture of the dialog
+    // stays on it meanwhile.
+    if (owner_)
+        owner_->window()->repaint();
+    if (!accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }

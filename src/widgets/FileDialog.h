@@ -27,7 +27,8 @@ public:
     // The filter list in the form Qt's dialog takes, one entry per description/pattern pair.
     QStringList NameFilters() const;
 
-    // Shows the dialog modally; the chosen path, or nothing when cancelled.
+    // Shows the dialog modally; the chosen path, or nothing when cancelled. The owner's window
+    // is repainted, synchronously, once the dialog has closed.
     std::optional<QString> Execute();
 
 private:

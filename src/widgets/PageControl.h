@@ -13,6 +13,9 @@ public:
     explicit PageControl(const QString& name, QWidget* parent = nullptr) : QTabWidget(parent) {
         setObjectName(name);
         setDocumentMode(true);
+        // Without a tab strip there is nothing to focus here; Tab goes on to the pages' controls.
+        setFocusPolicy(Qt::NoFocus);
+        tabBar()->setFocusPolicy(Qt::NoFocus);
         HideTabStrip();
     }
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <algorithm>
+#include <cmath>
 
 namespace servo::widgets {
 
@@ -28,16 +30,27 @@ QString SpinEdit::textFromValue(double value) const {
     return QString::number(value, 'f', 1) + unit_;
 }
 
-double SpinEdit::valueFromText(const QString& text) const {
-    // The text of the current value stands for the exact current value.
-    if (text == textFromValue(value()))
-        return value();
+std::optional<double> SpinEdit::ParseNumber(const QString& text) const {
     QString number = text.trimmed();
-    if (!unit_.trimmed().isEmpty() && number.endsWith(unit_.trimmed()))
-        number.chop(unit_.trimmed().size());
+    const QString unit = unit_.trimmed();
+    if (!unit.isEmpty() && number.endsWith(unit))
+        number.chop(unit.size());
     bool ok = false;
-    double parsed = QLocale::c().toDouble(number.trimmed(), &ok);
-    return ok ? parsed : value();
+    const double parsed = QLocale::c().toDouble(number.trimmed(), &ok);
+    if (!ok || !std::isfinite(parsed))
+        return std::nullopt;
+    return parsed;
+}
+
+double SpinEdit::valueFromText(const QString& text) const {
+    const std::optional<double> parsed = ParseNumber(text);
+    if (!parsed)
+        return value();
+    // The number the editor shows stands for the exact current value, however it is typed.
+    if (QString::number(*parsed, 'f', 1) == QString::number(value(), 'f', 1))
+        return value();
+    const double limited = std::clamp(*parsed, minimum(), maximum());
+    return rules_.settle ? rules_.settle(limited) : limited;
 }
 
 QValidator::State SpinEdit::validate(QString& text, int& pos) const {
@@ -48,13 +61,29 @@ QValidator::State SpinEdit::validate(QString& text, int& pos) const {
     number = number.trimmed();
     if (number.isEmpty() || number == "-" || number == "." || number.endsWith('.'))
         return QValidator::Intermediate;
-    bool ok = false;
-    double parsed = QLocale::c().toDouble(number, &ok);
-    if (!ok)
+    const std::optional<double> parsed = ParseNumber(number);
+    if (!parsed)
         return QValidator::Invalid;
-    if (parsed < minimum() || parsed > maximum())
+    if (*parsed < minimum() || *parsed > maximum())
         return QValidator::Intermediate;
     return QValidator::Acceptable;
+}
+
+// A number outside the range, once editing is finished, becomes the nearer end.
+void SpinEdit::fixup(QString& text) const {
+    if (const std::optional<double> parsed = ParseNumber(text))
+        text = QString::number(std::clamp(*parsed, minimum(), maximum()), 'f', decimals());
+}
+
+void SpinEdit::stepBy(int steps) {
+    if (!rules_.step) {
+        QDoubleSpinBox::stepBy(steps);
+        return;
+    }
+    interpretText(); // a value being typed counts first
+    setValue(rules_.step(value(), steps));
+    if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this, nullptr))
+        selectAll();
 }
 
 void SpinEdit::paintEvent(QPaintEvent* event) {

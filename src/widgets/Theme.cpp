@@ -10,6 +10,7 @@ QString StyleSheet() {
     return QStringLiteral(R"(
 QWidget { color: #C3C3C3; font-size: 9pt; }
 QLabel { background: transparent; }
+QLabel:disabled { color: #66615E; }
 QToolTip { background: #2B2B2E; color: #E0E0E0; border: 1px solid #E8922E; }
 
 QPushButton {
@@ -18,7 +19,8 @@ QPushButton {
 }
 QPushButton:hover { border-color: #E8922E; color: #FFFFFF; }
 QPushButton:pressed { background: #1E1E21; border-color: #E8922E; }
-QPushButton:focus { border-color: #E8922E; }
+/* Focus: a wider accent border, the same outer size. */
+QPushButton:focus { border: 2px solid #E8922E; padding: 3px 9px; color: #FFFFFF; }
 QPushButton:disabled { color: #66615E; border-color: #3A3634; background: #222224; }
 
 QPlainTextEdit {
@@ -28,6 +30,7 @@ QPlainTextEdit {
     selection-background-color: #E8922E; selection-color: #141414;
     font-family: "DejaVu Sans Mono", "Consolas", "Menlo", monospace; font-size: 9pt;
 }
+QPlainTextEdit:focus { border-color: #E8922E; }
 
 QSlider::groove:horizontal { height: 6px; background: #171719; border: 1px solid #3A3634; border-radius: 3px; }
 QSlider::sub-page:horizontal {
@@ -44,15 +47,19 @@ QSlider::handle:horizontal:disabled { background: #6A6A6A; }
 QCheckBox { spacing: 7px; color: #C3C3C3; }
 QCheckBox::indicator { width: 15px; height: 15px; border-radius: 4px; border: 1px solid #66605C; background: #171719; }
 QCheckBox::indicator:checked { background: #E8922E; border-color: #F2B066; image: none; }
-QCheckBox::indicator:hover, QCheckBox::indicator:focus { border-color: #E8922E; }
+QCheckBox::indicator:hover { border-color: #E8922E; }
+QCheckBox:focus { color: #FFFFFF; }
+QCheckBox::indicator:focus { border: 2px solid #E8922E; width: 13px; height: 13px; }
+/* Disabled: box and caption both grey; a checked box keeps a grey fill, without colour. */
 QCheckBox:disabled { color: #66615E; }
-QCheckBox::indicator:disabled { background: #2A2624; border-color: #3A3634; }
-QCheckBox::indicator:checked:disabled { background: #6E5034; }
+QCheckBox::indicator:disabled { background: #221F1E; border-color: #3A3634; }
+QCheckBox::indicator:checked:disabled { background: #57524F; border-color: #57524F; }
 
 QComboBox {
     background: #1C1C1F; border: 1px solid #4A4440; border-radius: 6px; padding: 3px 8px; color: #E0E0E0;
 }
-QComboBox:hover, QComboBox:focus { border-color: #E8922E; }
+QComboBox:hover { border-color: #E8922E; }
+QComboBox:focus { border: 2px solid #E8922E; padding: 2px 7px; }
 QComboBox:disabled { color: #66615E; }
 QComboBox::drop-down { border: none; width: 18px; }
 QComboBox QAbstractItemView {
@@ -63,7 +70,7 @@ QComboBox QAbstractItemView {
 QDoubleSpinBox {
     background: #1C1C1F; border: 1px solid #4A4440; border-radius: 5px; padding: 2px 4px; color: #E8E8E8;
 }
-QDoubleSpinBox:focus { border-color: #E8922E; }
+QDoubleSpinBox:focus { border: 2px solid #E8922E; padding: 1px 3px; }
 QDoubleSpinBox:disabled { color: #5E5A57; background: #221F1E; border-color: #332F2D; }
 
 QGroupBox {

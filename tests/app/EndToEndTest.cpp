@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -234,6 +235,50 @@ TEST_F(EndToEndTest, AFirmwareUpdateRunsFromTheUpfButton) {
     EXPECT_EQ(form.Session().Link().CurrentFamily, ServoFamily::FamilyNone);
     EXPECT_TRUE(form.tmr1->isActive());
     rig.adapter.RemovePeer(&boot);
+}
+
+// Percentages painted by the bottom banner's progress bar.
+class PaintedPercents : public QObject {
+public:
+    explicit PaintedPercents(widgets::ProgressStrip& bar) : bar_(bar) { bar.installEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted << QString::number(bar_.Percent()) + "%";
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    widgets::ProgressStrip& bar_;
+};
+
+TEST_F(EndToEndTest, TheProgressBarFollowsTheUpdatesPercentageAndMakesWayAfterwards) {
+    Identify(ServoFamily::FamilyA);
+    sim::SimBootLoader boot;
+    rig.adapter.AddPeer(&boot);
+    const std::string text = sim::DemoFirmwareText(300);
+    cipher::TXAes aes(rig.platform);
+    rig.platform.openAnswers.push_back(
+        dir.Write("fw.sfw", aes.EncryptBufferToFileFormat(std::vector<std::uint8_t>(text.begin(), text.end()),
+                                                          cipher::FirmwareKey())));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    PaintedPercents bar(*form.pbUpdate);
+
+    form.vgcrnrbtnCornerButton5->click();
+    ASSERT_EQ(LastLine(), "Success Update!");
+    QStringList percents; // the log's progress lines, each percentage once
+    for (const QString& line : rig.HiddenLog())
+        if (line.endsWith('%') && !percents.contains(line))
+            percents << line;
+    ASSERT_GT(percents.size(), 90);
+    EXPECT_EQ(bar.painted, percents);
+    EXPECT_TRUE(form.pbUpdate->isHidden());
+    EXPECT_FALSE(form.lblStatus->isHidden());
+    rig.adapter.RemovePeer(&boot);
+    form.hide();
 }
 
 } // namespace

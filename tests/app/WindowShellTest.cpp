@@ -1,14 +1,18 @@
+#include "app/QtPlatform.h"
 #include "app/SafeApplication.h"
+#include "app/StatusLine.h"
 #include "support/AppRig.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace servo::testing {
 namespace {
@@ -79,6 +83,196 @@ TEST_F(WindowShellTest, AProgressLineIsOnScreenWhenItsRepaintReturns) {
     form.RepaintLogScene();
     EXPECT_EQ(paints.painted, (QStringList{"41%", "42%", "43%"}));
     form.hide();
+}
+
+// Paint events of one widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A command goes on right after its file dialog, maybe for long (the firmware update), without
+// the event loop: the window is repainted before the dialog call returns.
+TEST_F(WindowShellTest, TheWindowIsRepaintedWhenAFileDialogCloses) {
+    ASSERT_TRUE(ShowExposed());
+    app::QtPlatform platform;
+    platform.SetDialogs(form.dlgOpen1, form.dlgSave1);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    closer.start(20);
+    for (bool open : {true, false}) {
+        QCoreApplication::processEvents();
+        PaintCount paints(*form.img1);
+        const std::optional<std::string> chosen =
+            open ? platform.OpenFileDialog(1) : platform.SaveFileDialog(1);
+        EXPECT_FALSE(chosen.has_value());
+        EXPECT_GE(paints.paints, 1) << (open ? "open" : "save") << " dialog";
+    }
+    form.hide();
+}
+
+TEST(StatusText, SaysWhereTheUserStandsAndWhatToDoNext) {
+    struct Case {
+        app::LinkStatusFacts facts;
+        const char* text;
+    };
+    using app::LinkStatusFacts;
+    const Case cases[] = {
+        {LinkStatusFacts{}, "No adapter: plug the USB programming adapter in."},
+        {LinkStatusFacts{.adapterListed = true, .openError = "Permission denied"},
+         "Adapter found but it cannot be opened (Permission denied). On Linux install the udev rule (see "
+         "README) and plug it in again."},
+        {LinkStatusFacts{.adapterListed = false, .openError = "Permission denied"},
+         "No adapter: plug the USB programming adapter in."}, // gone since
+        {LinkStatusFacts{.adapterListed = true, .adapterTaken = true},
+         "The adapter does not answer: unplug it and plug it in again."},
+        {LinkStatusFacts{.adapterListed = true, .adapterTaken = true, .adapterReady = true},
+         "Adapter ready: plug a servo in."},
+        {LinkStatusFacts{.adapterListed = true,
+                         .adapterTaken = true,
+                         .adapterReady = true,
+                         .servoPresent = true,
+                         .family = ServoFamily::FamilyB,
+                         .servoName = "SV-B200"},
+         "Servo identified: FamilyB, SV-B200."},
+        {LinkStatusFacts{.adapterReady = true, .servoPresent = true, .family = ServoFamily::FamilyD},
+         "Servo identified: FamilyD."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::StatusText(c.facts), c.text);
+}
+
+TEST(ProgressPercent, TakesOnlyTheUpdatesProgressLines) {
+    EXPECT_EQ(app::ProgressPercent("0%"), 0);
+    EXPECT_EQ(app::ProgressPercent("42%"), 42);
+    EXPECT_EQ(app::ProgressPercent("100%"), 100);
+    for (const char* other : {"%", "42", "x%", "101%", "-1%", "4 2%", "Success Update!", "1000%"})
+        EXPECT_FALSE(app::ProgressPercent(other).has_value()) << other;
+}
+
+// The status line follows the adapter and the servo through the window's own timers.
+TEST_F(WindowShellTest, TheStatusLineFollowsTheAdapterAndTheServo) {
+    const QLabel* status = form.lblStatus;
+    auto reaches = [&](const QString& text) {
+        QElapsedTimer waited;
+        waited.start();
+        while (status->text() != text && waited.elapsed() < 5000) {
+            rig.platform.Advance(std::chrono::milliseconds(150)); // the scripted clock drives the poll
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return status->text() == text ? ::testing::AssertionSuccess()
+                                      : ::testing::AssertionFailure() << status->text().toStdString();
+    };
+    ASSERT_TRUE(ShowExposed());
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), "No adapter: plug the USB programming adapter in.");
+    form.StartDeviceWatch();
+
+    rig.adapter.openError = "Permission denied";
+    rig.adapter.Plug();
+    EXPECT_TRUE(
+        reaches("Adapter found but it cannot be opened (Permission denied). On Linux install the udev "
+                "rule (see README) and plug it in again."));
+    rig.adapter.Unplug();
+    EXPECT_TRUE(reaches("No adapter: plug the USB programming adapter in."));
+
+    rig.adapter.openError.clear();
+    rig.adapter.Plug();
+    EXPECT_TRUE(reaches("Adapter ready: plug a servo in."));
+    rig.PlugServo(ServoFamily::FamilyA);
+    EXPECT_TRUE(reaches("Servo identified: FamilyA, SV-A100."));
+    rig.adapter.RemovePeer(rig.servo.get());
+    EXPECT_TRUE(reaches("Adapter ready: plug a servo in."));
+    rig.adapter.Unplug();
+    EXPECT_TRUE(reaches("No adapter: plug the USB programming adapter in."));
+    EXPECT_FALSE(rig.VisibleLog().join('\n').contains("plug the USB")) << "the log keeps its own lines";
+    form.hide();
+}
+
+// During the update the progress bar takes the status line's place; it is painted, inside the
+// update's handler, each time the percentage changes and only then.
+TEST_F(WindowShellTest, TheProgressBarIsPaintedWhenThePercentageChanges) {
+    ASSERT_TRUE(ShowExposed());
+    PaintCount paints(*form.pbUpdate);
+    EXPECT_TRUE(form.pbUpdate->isHidden());
+    form.AddProgressLine("0%");
+    EXPECT_TRUE(form.pbUpdate->isVisible());
+    EXPECT_FALSE(form.lblStatus->isVisible());
+    EXPECT_EQ(paints.paints, 1);
+    form.AddProgressLine("0%");
+    form.AddProgressLine("1%");
+    form.AddProgressLine("1%");
+    form.AddProgressLine("1%");
+    EXPECT_EQ(paints.paints, 2);
+    EXPECT_EQ(form.pbUpdate->Percent(), 1);
+    form.AddProgressLine("Update....Don't Remove device!");
+    EXPECT_EQ(paints.paints, 2);
+    EXPECT_EQ(rig.HiddenLog().mid(1),
+              (QStringList{"0%", "0%", "1%", "1%", "1%", "Update....Don't Remove device!"}))
+        << "the log keeps every line";
+    form.hide();
+}
+
+// Keyboard use: Tab moves through every command button and on out of the log; Alt and a letter
+// runs a command, whatever has the focus.
+TEST_F(WindowShellTest, TheCommandsWorkFromTheKeyboard) {
+    ASSERT_TRUE(ShowExposed());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.vgcrnrbtnCornerButton1->setFocus();
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 100; ++i) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QPushButton* button : form.CommandButtons()) {
+        if (button->isEnabled()) {
+            EXPECT_TRUE(reached.count(button)) << button->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(reached.count(form.vghdmHudMemo1));
+    EXPECT_TRUE(reached.count(form.cxtbsht1->vgtrckbrPWM)) << "Tab goes on from the log to the editors";
+    EXPECT_EQ(rig.VisibleLog(), QStringList{"V3.0.0"}) << "no Tab typed into the log";
+
+    struct Case {
+        Qt::Key key;
+        QPushButton* button;
+    };
+    for (Case c : {Case{Qt::Key_R, form.vgcrnrbtnCornerButton1}, Case{Qt::Key_W, form.vgcrnrbtnCornerButton2},
+                   Case{Qt::Key_O, form.vgcrnrbtnCornerButton3}, Case{Qt::Key_S, form.vgcrnrbtnCornerButton4},
+                   Case{Qt::Key_U, form.vgcrnrbtnCornerButton5}, Case{Qt::Key_D, form.vgcrnrbtnCornerButton9},
+                   Case{Qt::Key_X, form.vgcrnrbtnCornerButton6}}) {
+        EXPECT_EQ(c.button->shortcut(), QKeySequence(Qt::ALT | c.key)) << c.button->text().toStdString();
+        EXPECT_TRUE(c.button->toolTip().contains(c.button->shortcut().toString()));
+    }
+    const char* const captions[] = {"Read", "Write", "Open", "Save", "UPF", "Default", "Exit"};
+    for (std::size_t i = 0; i < std::size(captions); ++i)
+        EXPECT_EQ(form.CommandButtons()[i]->text(), captions[i]) << "the captions stay as they are";
+
+    // A shortcut shows the button pressed for a moment, then clicks it.
+    auto press = [this](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTest::qWait(250);
+    };
+    form.vghdmHudMemo1->setFocus();
+    press(Qt::Key_O);
+    EXPECT_THAT(rig.platform.openFilterIndexes, ::testing::ElementsAre(1)) << "Alt+O opens a file";
+    form.vghdmHudMemo1->setFocus();
+    press(Qt::Key_S);
+    EXPECT_THAT(rig.platform.saveFilterIndexes, ::testing::ElementsAre(1)) << "Alt+S saves";
+    press(Qt::Key_X);
+    EXPECT_FALSE(form.isVisible()) << "Alt+X closes the window";
 }
 
 TEST_F(WindowShellTest, TheLogsTextAreaShowsTheLogsBackgroundAndItsTextInsideTheRoundedFrame) {

@@ -173,8 +173,25 @@ TEST_F(ParameterFilesTest, WithoutAShowingFamilyAFileIsOnlyRead) {
         EXPECT_EQ(paramBlock[94], 95);
         EXPECT_TRUE(rig.view.shown.empty());
         EXPECT_TRUE(rig.view.log.empty());
-        EXPECT_TRUE(Save(family).empty()) << "Save writes an empty file";
     }
+}
+
+// With no family whose editors make a block, Save has nothing to write: the chosen file keeps
+// what it holds (or is not created), and the log says why nothing happened.
+TEST_F(ParameterFilesTest, SaveWithNothingToWriteLeavesTheTargetAlone) {
+    const std::vector<std::uint8_t> existing = Bytes(95, 40);
+    for (ServoFamily family : {ServoFamily::FamilyE, ServoFamily::FamilyNone}) {
+        SCOPED_TRACE(static_cast<int>(family));
+        rig.view.log.clear();
+        dir.Write("kept.svo", existing);
+        EXPECT_EQ(Save(family, "kept.svo"), existing);
+        Save(family, "new.svo");
+        EXPECT_FALSE(std::filesystem::exists(dir.File("new.svo"))) << "no file is created";
+        EXPECT_THAT(rig.view.log, ElementsAre("No parameters to save.", "No parameters to save."));
+        EXPECT_TRUE(rig.view.applied.empty());
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    }
+    EXPECT_TRUE(rig.platform.errors.empty());
 }
 
 TEST_F(ParameterFilesTest, SaveWritesTheBlockAfterTheEditorsPerFamily) {

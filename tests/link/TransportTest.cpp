@@ -2,6 +2,7 @@
 #include "support/HexBytes.h"
 #include "support/LinkRig.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -131,7 +132,7 @@ TEST_F(TransportTest, ErrorFlagFailsAReadButNotAWrite) {
 
     rig.adapter.InjectFault({sim::FaultKind::ErrorFlag, link::Cmd::StatusLed});
     rig.transport.SendCommand(link::Cmd::StatusLed, buffer, 4);
-    EXPECT_EQ(rig.transport.ReceiveReply(buffer), 0);
+    EXPECT_EQ(rig.transport.ReceiveReply(buffer).length, 0);
 }
 
 struct FailureCase {
@@ -154,14 +155,14 @@ TEST_P(TransportFailureTest, AFaultOnTheSecondChunkEndsTheTransferKeepingTheFirs
 
     std::vector<std::uint8_t> buffer(95, 0);
     rig.adapter.InjectFault({c.kind, ReadMemory, 1});
-    EXPECT_EQ(rig.transport.ReadServoMemory(ReadMemory, 0, buffer), c.readSucceeds);
+    EXPECT_EQ(static_cast<bool>(rig.transport.ReadServoMemory(ReadMemory, 0, buffer)), c.readSucceeds);
     for (int i = 0; i < 59; ++i)
         ASSERT_EQ(buffer[i], i + 1) << "first chunk kept";
 
     if (rig.adapter.Plugged()) {
         std::vector<std::uint8_t> data(95, 0xAB);
         rig.adapter.InjectFault({c.kind, WriteMemory, 1});
-        EXPECT_EQ(rig.transport.WriteServoMemory(WriteMemory, 0, data), c.writeSucceeds);
+        EXPECT_EQ(static_cast<bool>(rig.transport.WriteServoMemory(WriteMemory, 0, data)), c.writeSucceeds);
         EXPECT_EQ(peer.memory[0], 0xAB) << "first chunk stays written";
     }
 }
@@ -199,10 +200,10 @@ TEST_F(TransportTest, AReplyThatComesLateIsNeverTakenForTheNextOne) {
 
     rig.adapter.InjectFault({sim::FaultKind::LateReply, link::Cmd::StatusLed});
     rig.transport.SendCommand(link::Cmd::StatusLed, buffer, 4);
-    EXPECT_EQ(rig.transport.ReceiveReply(buffer), 0);
+    EXPECT_EQ(rig.transport.ReceiveReply(buffer).length, 0);
     rig.adapter.InjectFault({sim::FaultKind::Refused, link::Cmd::StatusLed});
     rig.transport.SendCommand(link::Cmd::StatusLed, buffer, 4);
-    EXPECT_EQ(rig.transport.ReceiveReply(buffer), 0) << "the short framing drops late replies too";
+    EXPECT_EQ(rig.transport.ReceiveReply(buffer).length, 0) << "the short framing drops late replies too";
     EXPECT_EQ(rig.adapter.WaitingReplies(), 0u);
 }
 
@@ -210,7 +211,7 @@ TEST_F(TransportTest, ShortFramingNeedsAReadyAdapterAndReadsNothingWithout) {
     rig.state.AdapterReady = false;
     std::array<std::uint8_t, 1> reply{0x99};
     EXPECT_FALSE(rig.transport.SendCommand(link::Cmd::StatusLed, reply, 1));
-    EXPECT_EQ(rig.transport.ReceiveReply(reply), 0);
+    EXPECT_EQ(rig.transport.ReceiveReply(reply).length, 0);
     EXPECT_TRUE(SentSinceStart().empty());
     EXPECT_EQ(reply[0], 0x99);
 }
@@ -230,9 +231,161 @@ TEST_F(TransportTest, ReceiveReplyCopiesTheAskedPayloadFromByteFive) {
     std::array<std::uint8_t, 5> entry{};
     rig.transport.SendCommand(link::Cmd::BootVersion, entry, 5);
     std::array<std::uint8_t, 7> reply{};
-    EXPECT_EQ(rig.transport.ReceiveReply(std::span(reply).first(6)), 6);
+    EXPECT_EQ(rig.transport.ReceiveReply(std::span(reply).first(6)).length, 6);
     EXPECT_EQ(reply, (std::array<std::uint8_t, 7>{'V', '1', '.', '3', 0x12, 0x34, 0}));
     rig.adapter.RemovePeer(&version);
+}
+
+const char* OutcomeName(link::Outcome outcome) {
+    switch (outcome) {
+    case link::Outcome::Done:
+        return "done";
+    case link::Outcome::NotReady:
+        return "not ready";
+    case link::Outcome::WriteFailed:
+        return "write failed";
+    case link::Outcome::NoAnswer:
+        return "no answer";
+    case link::Outcome::DeviceLost:
+        return "device lost";
+    case link::Outcome::Refused:
+        return "refused";
+    case link::Outcome::ErrorFlag:
+        return "error flag";
+    }
+    return "?";
+}
+
+// Which case an exchange came to, under each kind of link fault: a memory read, a memory write
+// and a short command with its reply each tell a refusal from a lost adapter or a reply that
+// never came, though their callers only ask whether it was done.
+struct OutcomeCase {
+    sim::FaultKind kind;
+    link::Outcome read;
+    link::Outcome write;
+    link::Outcome shortCommand;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << sim::FaultName(c.kind) << ": read " << OutcomeName(c.read) << ", write " << OutcomeName(c.write)
+        << ", short command " << OutcomeName(c.shortCommand);
+}
+
+class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {
+protected:
+    // The outcome of `exchange` over a fresh session whose adapter fails the first exchange
+    // with `command` as the case says.
+    link::Outcome Under(std::uint8_t command,
+                        const std::function<link::ExchangeResult(link::Transport&)>& exchange) {
+        LinkRig rig;
+        MemoryPeer peer;
+        rig.adapter.AddPeer(&peer);
+        rig.PlugAdapter();
+        EXPECT_TRUE(rig.state.AdapterReady);
+        rig.adapter.InjectFault({GetParam().kind, command});
+        const link::ExchangeResult result = exchange(rig.transport);
+        EXPECT_EQ(static_cast<bool>(result), result.outcome == link::Outcome::Done);
+        return result.outcome;
+    }
+};
+
+TEST_P(OutcomeTest, EveryOperationSaysWhichCaseHappened) {
+    const OutcomeCase& c = GetParam();
+    std::array<std::uint8_t, 4> buffer{};
+    EXPECT_EQ(OutcomeName(Under(
+                  ReadMemory, [&](link::Transport& t) { return t.ReadServoMemory(ReadMemory, 0, buffer); })),
+              OutcomeName(c.read));
+    EXPECT_EQ(
+        OutcomeName(Under(WriteMemory,
+                          [&](link::Transport& t) { return t.WriteServoMemory(WriteMemory, 0, buffer); })),
+        OutcomeName(c.write));
+    EXPECT_EQ(OutcomeName(Under(link::Cmd::StatusLed,
+                                [&](link::Transport& t) {
+                                    const link::ExchangeResult sent =
+                                        t.SendCommand(link::Cmd::StatusLed, buffer, 4);
+                                    return sent ? t.ReceiveReply(buffer) : sent;
+                                })),
+              OutcomeName(c.shortCommand));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OutcomeTest,
+    ::testing::Values(OutcomeCase{sim::FaultKind::WriteFails, link::Outcome::WriteFailed,
+                                  link::Outcome::WriteFailed, link::Outcome::WriteFailed},
+                      OutcomeCase{sim::FaultKind::ReadFails, link::Outcome::NoAnswer, link::Outcome::NoAnswer,
+                                  link::Outcome::NoAnswer},
+                      OutcomeCase{sim::FaultKind::NoAnswer, link::Outcome::NoAnswer, link::Outcome::NoAnswer,
+                                  link::Outcome::NoAnswer},
+                      OutcomeCase{sim::FaultKind::Refused, link::Outcome::Refused, link::Outcome::Refused,
+                                  link::Outcome::Refused},
+                      OutcomeCase{sim::FaultKind::ErrorFlag, link::Outcome::ErrorFlag, link::Outcome::Done,
+                                  link::Outcome::ErrorFlag},
+                      OutcomeCase{sim::FaultKind::UnplugBeforeReply, link::Outcome::DeviceLost,
+                                  link::Outcome::DeviceLost, link::Outcome::DeviceLost},
+                      OutcomeCase{sim::FaultKind::LateReply, link::Outcome::NoAnswer, link::Outcome::NoAnswer,
+                                  link::Outcome::NoAnswer}),
+    [](const auto& info) { return CaseName(sim::FaultName(info.param.kind)); });
+
+TEST_F(TransportTest, WithoutAnAdapterNothingIsSentAndTheOutcomeSaysSo) {
+    std::array<std::uint8_t, 4> buffer{};
+    rig.state.AdapterReady = false;
+    EXPECT_EQ(rig.transport.SendCommand(link::Cmd::StatusLed, buffer, 4).outcome, link::Outcome::NotReady);
+    EXPECT_EQ(rig.transport.ReceiveReply(buffer).outcome, link::Outcome::NotReady);
+
+    rig.state.AdapterReleased();
+    EXPECT_EQ(rig.transport.ReadServoMemory(ReadMemory, 0, buffer).outcome, link::Outcome::NotReady);
+    EXPECT_EQ(rig.transport.WriteServoMemory(WriteMemory, 0, buffer).outcome, link::Outcome::NotReady);
+    link::Report answer{};
+    EXPECT_EQ(rig.transport.QueryStatus(link::ProbeStandard, answer).outcome, link::Outcome::NotReady);
+    EXPECT_EQ(rig.transport.SwitchAdapterMode(0).outcome, link::Outcome::NotReady);
+    EXPECT_TRUE(rig.transport.ReadServoMemory(ReadMemory, 0, std::span(buffer).first(0)))
+        << "nothing to read is done at once";
+    EXPECT_TRUE(SentSinceStart().empty());
+}
+
+TEST_F(TransportTest, AChunkedOperationThatStopsSaysHowFarItGot) {
+    std::vector<std::uint8_t> buffer(95, 0);
+    rig.adapter.InjectFault({sim::FaultKind::Refused, ReadMemory, 1});
+    const link::ExchangeResult read = rig.transport.ReadServoMemory(ReadMemory, 0, buffer);
+    EXPECT_EQ(read.outcome, link::Outcome::Refused);
+    EXPECT_EQ(read.length, 59);
+
+    rig.adapter.InjectFault({sim::FaultKind::NoAnswer, WriteMemory, 1});
+    const link::ExchangeResult written = rig.transport.WriteServoMemory(WriteMemory, 0, buffer);
+    EXPECT_EQ(written.outcome, link::Outcome::NoAnswer);
+    EXPECT_EQ(written.length, 59);
+
+    const link::ExchangeResult whole = rig.transport.ReadServoMemory(ReadMemory, 0, buffer);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(whole.length, 95);
+}
+
+// The poll's status query and the update's mode exchange send reports of their own: the bytes
+// that the shared command buffer keeps from one report to the next (and that the next short
+// command carries where it sets none) stay as the previous memory report left them.
+TEST_F(TransportTest, StatusQueryAndModeExchangeLeaveTheSharedBuffersAlone) {
+    std::vector<std::uint8_t> data(59, 0xAB);
+    ASSERT_TRUE(rig.transport.WriteServoMemory(WriteMemory, 0x0102, data));
+    const link::Report command = rig.transport.CommandReport;
+    const link::Report reply = rig.transport.ReplyReport;
+
+    link::Report answer{};
+    answer.fill(0x77);
+    ASSERT_TRUE(rig.transport.QueryStatus(link::ProbeFamilyD, answer));
+    ASSERT_TRUE(rig.transport.SwitchAdapterMode(0));
+    EXPECT_EQ(rig.transport.CommandReport, command);
+    EXPECT_EQ(rig.transport.ReplyReport, reply);
+
+    const std::vector<link::Report> sent = SentSinceStart();
+    ASSERT_EQ(sent.size(), 3u);
+    link::Report query{};
+    query[0] = 0x04, query[1] = link::Cmd::StatusQuery, query[4] = 0xFE;
+    link::Report mode{};
+    mode[0] = 0x04, mode[1] = link::Cmd::SetAdapterMode, mode[2] = 0x00;
+    EXPECT_EQ(HexBytes(sent[1]), HexBytes(query));
+    EXPECT_EQ(HexBytes(sent[2]), HexBytes(mode));
+    EXPECT_EQ(answer[0], 0x04) << "the status answer is in the caller's buffer";
+    EXPECT_EQ(answer[1], 1);
 }
 
 } // namespace

@@ -110,32 +110,144 @@ TEST_F(EditorUsabilityTest, TheKeyboardStepsTheBarsByOne) {
     EXPECT_EQ(dialog.tb_samp->value(), 99);
 }
 
-TEST_F(EditorUsabilityTest, TheLevelEditorsShowTheirFormatsAndTakeTypedValues) {
-    EXPECT_EQ(page.edtL1Time->text(), "1.5 S");
+TEST_F(EditorUsabilityTest, TheLevelEditorsShowTheirFormats) {
+    EXPECT_EQ(page.edtL1Time->text(), "1.5 S"); // 15 x 0.102 s = 1.53 s
     EXPECT_EQ(page.edtL1PWM->text(), "60.0 %");
     EXPECT_EQ(page.edtL2Time->text(), "5.0 S"); // 49 x 0.102 s = 4.998 s
-
-    widgets::SpinEdit* time = page.edtL1Time;
-    time->setFocus();
-    QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(time, "2.5");
-    QTest::keyClick(time, Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(time->value(), 2.5);
-    EXPECT_EQ(time->text(), "2.5 S");
-    QTest::keyClick(time, Qt::Key_Up); // step 0.2
-    EXPECT_EQ(time->text(), "2.7 S");
-
-    widgets::SpinEdit* power = page.edtL1PWM;
-    power->setFocus();
-    QTest::keyClick(power, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(power, "14.9 %");
-    QTest::keyClick(power, Qt::Key_Return);
-    EXPECT_EQ(power->text(), "14.9 %");
-
     auto written = Applied(TypicalBlockA());
-    EXPECT_EQ(written[53], 38);
-    EXPECT_EQ(written[54], 26); // 2.7 s in 0.102 s counts
-    EXPECT_EQ(written[56], 49) << "an editor shown and not edited stores its count unchanged";
+    EXPECT_EQ(written[54], 15) << "an editor shown and not edited stores its count unchanged";
+    EXPECT_EQ(written[56], 49);
+}
+
+// A typed level value, once editing is finished, is limited to the range and replaced by the
+// value of the count it stores: the editor shows what a Write stores.
+TEST_F(EditorUsabilityTest, TypedLevelValuesShowWhatIsStored) {
+    enum class Finish { Return, Tab };
+    struct Case {
+        ServoFamily family;
+        int editor; // index into LevelEditors(): level 1 power, level 1 time, level 2 power, ...
+        const char* typed;
+        Finish finish;
+        const char* shown;
+        std::size_t at; // the block byte the editor stores to
+        int count;
+    };
+    using F = ServoFamily;
+    const Case cases[] = {
+        {F::FamilyA, 1, "1.6", Finish::Return, "1.5 S", 54, 15},
+        {F::FamilyA, 1, "1.5", Finish::Return, "1.5 S", 54, 15}, // the shown text keeps its count
+        {F::FamilyA, 3, "1.5", Finish::Return, "1.4 S", 56, 14}, // 1.5 s stores 14 (1.428 s)
+        {F::FamilyA, 3, "2.5", Finish::Tab, "2.4 S", 56, 24},
+        {F::FamilyA, 3, "5", Finish::Return, "5.0 S", 56, 49},     // 4.998 s shown as 5.0
+        {F::FamilyA, 3, "5.0 S", Finish::Return, "5.0 S", 56, 49}, // with the unit too
+        {F::FamilyA, 5, "30", Finish::Return, "25.5 S", 58, 250},  // beyond the range: its end
+        {F::FamilyA, 5, "-1", Finish::Tab, "0.0 S", 58, 0},        // below the range: its end
+        {F::FamilyA, 0, "14.9 %", Finish::Return, "14.9 %", 53, 38},
+        {F::FamilyA, 0, "60.1", Finish::Return, "60.0 %", 53, 153},
+        {F::FamilyA, 2, "150", Finish::Tab, "100.0 %", 55, 255},
+        {F::FamilyA, 2, "0.5", Finish::Return, "1.0 %", 55, 2},
+        {F::FamilyB, 1, "1.6", Finish::Return, "1.5 S", 15, 20}, // 20 x 0.077 s = 1.54 s
+        {F::FamilyB, 3, "18", Finish::Return, "17.9 S", 16, 233},
+        {F::FamilyB, 5, "25.5", Finish::Tab, "17.9 S", 17, 233},
+        {F::FamilyB, 4, "33", Finish::Return, "32.9 %", 14, 84},
+        {F::FamilyD, 1, "1.5", Finish::Return, "1.5 S", 13, 19},
+        {F::FamilyD, 5, "25", Finish::Return, "19.6 S", 17, 254},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "family " << static_cast<int>(c.family) << ", editor "
+                                          << c.editor << ", typed " << c.typed);
+        switch (c.family) {
+        case F::FamilyA:
+            Show(TypicalBlockA());
+            break;
+        case F::FamilyB:
+            Show(TypicalBlockB());
+            break;
+        default:
+            Show(TypicalBlockD());
+            break;
+        }
+        widgets::SpinEdit* editor = page.LevelEditors()[c.editor];
+        ASSERT_TRUE(editor->isEnabled());
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, c.finish == Finish::Return ? Qt::Key_Return : Qt::Key_Tab);
+        EXPECT_EQ(editor->text().toStdString(), c.shown);
+        switch (c.family) {
+        case F::FamilyA:
+            EXPECT_EQ(Applied(TypicalBlockA())[c.at], c.count);
+            break;
+        case F::FamilyB:
+            EXPECT_EQ(Applied(TypicalBlockB())[c.at], c.count);
+            break;
+        default:
+            EXPECT_EQ(Applied(TypicalBlockD())[c.at], c.count);
+            break;
+        }
+    }
+}
+
+TEST_F(EditorUsabilityTest, TheArrowKeysStepToTheNextStorableValue) {
+    widgets::SpinEdit* time = page.edtL1Time; // 15 counts of 0.102 s
+    time->setFocus();
+    QTest::keyClick(time, Qt::Key_Up);
+    EXPECT_EQ(time->text(), "1.6 S");
+    EXPECT_EQ(Applied(TypicalBlockA())[54], 16);
+    QTest::keyClick(time, Qt::Key_Down);
+    QTest::keyClick(time, Qt::Key_Down);
+    EXPECT_EQ(time->text(), "1.4 S");
+    EXPECT_EQ(Applied(TypicalBlockA())[54], 14);
+
+    widgets::SpinEdit* power = page.edtL1PWM; // 153 counts: 60 %
+    power->setFocus();
+    QTest::keyClick(power, Qt::Key_Up);
+    EXPECT_EQ(power->text(), "60.4 %");
+    EXPECT_EQ(Applied(TypicalBlockA())[53], 154);
+    QTest::keyClick(power, Qt::Key_PageDown); // ten counts
+    EXPECT_EQ(Applied(TypicalBlockA())[53], 144);
+
+    // A value typed and not yet finished counts before the step.
+    QTest::keyClick(power, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(power, "20");
+    QTest::keyClick(power, Qt::Key_Up);
+    EXPECT_EQ(Applied(TypicalBlockA())[53], 52); // 20 % stores 51
+}
+
+// A disabled check box looks disabled, box and caption alike: no colour in the box, the caption
+// as dim as the box's own text would be.
+TEST_F(EditorUsabilityTest, DisabledCheckBoxesAndTheirCaptionsLookDisabled) {
+    auto indicatorColour = [](QCheckBox* box) { return box->grab().toImage().pixelColor(Indicator(box)); };
+    auto colourless = [](const QColor& c) {
+        return std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12;
+    };
+    // FamilyA: protection is the user's; soft start is always on, its box checked and disabled.
+    EXPECT_TRUE(page.overloadCaption->isEnabled());
+    EXPECT_FALSE(colourless(indicatorColour(page.vgchckbxCheckBox5))) << "checked and enabled: coloured";
+    EXPECT_FALSE(page.vgchckbxCheckBox1->isEnabled());
+    EXPECT_FALSE(page.vglblLabel1->isEnabled());
+    EXPECT_TRUE(colourless(indicatorColour(page.vgchckbxCheckBox1)));
+
+    Show(TypicalBlockB()); // protection always on: its box checked and disabled
+    EXPECT_FALSE(page.overloadCaption->isEnabled());
+    EXPECT_TRUE(colourless(indicatorColour(page.vgchckbxCheckBox5)));
+    // The caption is drawn as dim as a disabled box's own text.
+    auto brightest = [this](QWidget* w) { // as drawn on the page, over its background
+        const QImage image = page.grab(QRect(w->mapTo(&page, QPoint(0, 0)), w->size())).toImage();
+        int lightness = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lightness = std::max(lightness, image.pixelColor(x, y).lightness());
+        return lightness;
+    };
+    page.vgckUR->setEnabled(false);
+    EXPECT_LE(brightest(page.overloadCaption), brightest(page.vgckUR) + 8);
+    page.vgckUR->setEnabled(true);
+    EXPECT_GT(brightest(page.vgckUR), brightest(page.overloadCaption) + 40) << "an enabled caption is bright";
+
+    Show(TypicalBlockD()); // the soft-start box is the user's
+    EXPECT_TRUE(page.vgchckbxCheckBox1->isEnabled());
+    EXPECT_TRUE(page.vglblLabel1->isEnabled());
 }
 
 TEST_F(EditorUsabilityTest, TheListsChangeWithTheKeyboard) {

@@ -2,6 +2,8 @@
 
 #include "widgets/ListBox.h"
 
+#include <QEvent>
+
 namespace servo::params::ui {
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
@@ -33,6 +35,33 @@ QComboBox* MakeListBox(QWidget* parent, const QString& name, const QStringList& 
     combo->addItems(items);
     combo->setCurrentIndex(0);
     return combo;
+}
+
+namespace {
+
+class CaptionFollower : public QObject {
+public:
+    CaptionFollower(QLabel* caption, QCheckBox* box) : QObject(caption), caption_(caption), box_(box) {
+        box->installEventFilter(this);
+        caption->setEnabled(box->isEnabled());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && event->type() == QEvent::EnabledChange)
+            caption_->setEnabled(box_->isEnabled());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel* caption_;
+    QCheckBox* box_;
+};
+
+} // namespace
+
+void CaptionFollowsBox(QLabel* caption, QCheckBox* box) {
+    new CaptionFollower(caption, box);
 }
 
 void HideForGood(QWidget* control) {

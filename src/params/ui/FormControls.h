@@ -15,6 +15,10 @@ QSlider* MakeClassicTrackBar(QWidget* parent, const QString& name, int minimum, 
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QString& text, bool checked);
 QComboBox* MakeListBox(QWidget* parent, const QString& name, const QStringList& items);
 
+// Keeps a caption label enabled exactly while its check box is, so that a disabled box's
+// caption looks disabled too.
+void CaptionFollowsBox(QLabel* caption, QCheckBox* box);
+
 // Hides a control for good: classic controls that only hold values.
 void HideForGood(QWidget* control);
 

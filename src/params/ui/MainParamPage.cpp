@@ -116,6 +116,8 @@ MainParamPage::MainParamPage(QWidget* parent) : QWidget(parent) {
     vghdcmbtxtbxSoftst = MakeListBox(vgscn4, "vghdcmbtxtbxSoftst", levels);
     vghdcmbtxtbxSoftst->setGeometry(680, 48, 140, 28);
     vghdcmbtxtbxSoftst->hide();
+    CaptionFollowsBox(overloadCaption, vgchckbxCheckBox5);
+    CaptionFollowsBox(vglblLabel1, vgchckbxCheckBox1);
 
     // Hidden classic controls: they hold the values the captions and the apply operations use.
     rztrAngle = MakeClassicTrackBar(this, "rztrAngle", 1, 255, 19);

@@ -22,6 +22,25 @@ const char* const PulseRangeNames[] = {"500~2500 us", "900~2100 us", "1100~1900 
 ParameterEditors::ParameterEditors(EditorControls controls, link::LinkState& state, Platform& platform)
     : c_(controls), m_(controls.main), state_(state), platform_(platform) {
     Wire();
+    SetLevelEditorRules();
+}
+
+void ParameterEditors::SetLevelEditorRules() {
+    const LevelScale power = LevelPowerScale();
+    for (widgets::SpinEdit* editor : {m_.edtL1PWM, m_.edtL2PWM, m_.edtL3PWM})
+        editor->SetValueRules(
+            {[power](double typed) { return SettleLevelValue(power, typed).value; },
+             [power](double current, int steps) { return StepLevelValue(power, current, steps).value; }});
+    for (widgets::SpinEdit* editor : {m_.edtL1Time, m_.edtL2Time, m_.edtL3Time}) {
+        // Before any family's view settings the editors are disabled; their values stay as typed.
+        editor->SetValueRules(
+            {[this](double typed) { return timeScale_ ? SettleLevelValue(*timeScale_, typed).value : typed; },
+             [this, editor](double current, int steps) {
+                 if (timeScale_)
+                     return StepLevelValue(*timeScale_, current, steps).value;
+                 return current + steps * editor->singleStep();
+             }});
+    }
 }
 
 void ParameterEditors::Wire() {

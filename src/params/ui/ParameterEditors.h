@@ -10,6 +10,7 @@
 #include "link/LinkState.h"
 #include "params/BlockLayout.h"
 #include "params/EditorValues.h"
+#include "params/LevelEntry.h"
 #include "params/ViewSettings.h"
 #include "params/ui/FamilyCPage.h"
 #include "params/ui/MainParamPage.h"
@@ -84,6 +85,8 @@ public:
 
 private:
     void Wire();
+    // The six level editors keep only values that a store gives back as shown (LevelEntry).
+    void SetLevelEditorRules();
     void RewriteTravelRightCaption();
 
     // Signal modes and the overload box (SignalModeHandlers.cpp).
@@ -110,6 +113,8 @@ private:
     MainParamPage& m_;
     link::LinkState& state_;
     Platform& platform_;
+    // The time editors' scale: that of the family whose view settings are in force.
+    std::optional<LevelScale> timeScale_;
 };
 
 } // namespace servo::params::ui

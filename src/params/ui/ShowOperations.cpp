@@ -63,6 +63,7 @@ void ParameterEditors::ShowBlockFamilyC(std::span<const std::uint8_t, params::Fa
 void ParameterEditors::ShowMainPage(ServoFamily family, const EditorValues& values) {
     const FamilyViewSettings view = *ViewSettingsFor(family);
     ApplyViewSettings(view);
+    timeScale_ = LevelTimeScale(family);
 
     ShowSoftStart(family, values);
     ShowSignalModes(family, values);
@@ -158,6 +159,7 @@ void ParameterEditors::ShowSignalModes(ServoFamily family, const EditorValues& v
     m_.ckNB->setChecked(m_.vgckNB->isChecked());
     m_.ckSSR->setChecked(m_.vgckSSR->isChecked());
     const bool anyMode = futabaSR || sanwaSR || futabaUR;
+    // Each family enables the mode boxes by a rule of its own, not by values a table could hold.
     switch (family) {
     case ServoFamily::FamilyA:
         m_.vgckNB->setEnabled(!sanwaSR);

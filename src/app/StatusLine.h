@@ -1,0 +1,30 @@
+#pragma once
+
+// The status text of the bottom banner: where the user stands with adapter and servo, in one
+// sentence that says what to do next. Plain text from plain facts; the window shows it. The
+// message log keeps its own lines; the status line adds none.
+
+#include "link/ServoFamily.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace servo::app {
+
+struct LinkStatusFacts {
+    bool adapterListed = false; // the adapter's ids are among the HID devices present
+    bool adapterTaken = false;  // its device object is held
+    bool adapterReady = false;  // taken and prepared
+    std::string openError{};    // why the listed adapter could not be opened; empty if it could
+    bool servoPresent = false;
+    ServoFamily family = ServoFamily::FamilyNone;
+    std::string servoName{};
+};
+
+std::string StatusText(const LinkStatusFacts& facts);
+
+// The percentage of a progress line of the log ("42%"); nothing for any other line.
+std::optional<int> ProgressPercent(std::string_view line);
+
+} // namespace servo::app

@@ -1,0 +1,68 @@
+#include "params/LevelEntry.h"
+
+#include "params/ViewSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace servo::params {
+
+namespace {
+
+// Values closer than this are one value: far below one count (0.077 s, 0.39 %), far above the
+// noise of a value that went through single precision or an editor's decimals.
+constexpr double SameValue = 1e-4;
+
+int CountFor(const LevelScale& scale, double value) {
+    return scale.quantity == LevelScale::Quantity::PowerPercent ? PowerCountFromPercent(value)
+                                                                : TimeCountFromSeconds(value, scale.unit);
+}
+
+double ValueOf(const LevelScale& scale, int count) {
+    return scale.quantity == LevelScale::Quantity::PowerPercent ? PowerPercentFromCount(count)
+                                                                : SecondsFromTimeCount(count, scale.unit);
+}
+
+double Limit(const LevelScale& scale, double value) {
+    if (std::isnan(value))
+        return scale.min;
+    return std::clamp(value, scale.min, scale.max);
+}
+
+// The count limited to those the range can store, with the value the editor shows for it.
+LevelEntry EntryFor(const LevelScale& scale, int count) {
+    count = std::clamp(count, CountFor(scale, scale.min), CountFor(scale, scale.max));
+    return {count, Limit(scale, ValueOf(scale, count))};
+}
+
+} // namespace
+
+LevelScale LevelPowerScale() {
+    return {LevelScale::Quantity::PowerPercent, TimeUnit::FamilyA, LevelPercentMin, LevelPercentMax};
+}
+
+std::optional<LevelScale> LevelTimeScale(ServoFamily family) {
+    const std::optional<FamilyViewSettings> view = ViewSettingsFor(family);
+    if (!view)
+        return std::nullopt;
+    const TimeUnit unit = family == ServoFamily::FamilyA ? TimeUnit::FamilyA : TimeUnit::Short;
+    return LevelScale{LevelScale::Quantity::TimeSeconds, unit, LevelSecondsMin, view->timeMax};
+}
+
+LevelEntry SettleLevelValue(const LevelScale& scale, double typed) {
+    return EntryFor(scale, CountFor(scale, Limit(scale, typed)));
+}
+
+LevelEntry StepLevelValue(const LevelScale& scale, double current, int steps) {
+    const double limited = Limit(scale, current);
+    int count = CountFor(scale, limited);
+    const double stored = EntryFor(scale, count).value;
+    // `current` may lie between two storable values; the one on the step's side is the first step.
+    if (steps > 0 && stored > limited + SameValue)
+        --count;
+    else if (steps < 0 && stored < limited - SameValue)
+        ++count;
+    return EntryFor(scale, count + steps);
+}
+
+} // namespace servo::params

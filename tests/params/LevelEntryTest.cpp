@@ -1,0 +1,116 @@
+#include "params/LevelEntry.h"
+
+#include <gtest/gtest.h>
+
+namespace servo::params {
+namespace {
+
+LevelScale TimeScale(ServoFamily family) {
+    return *LevelTimeScale(family);
+}
+
+TEST(LevelEntry, TypedValuesSettleOnTheValueOfTheirStoredCount) {
+    struct Case {
+        const char* what;
+        LevelScale scale;
+        double typed;
+        int count;
+        double value;
+    };
+    const LevelScale power = LevelPowerScale();
+    const LevelScale timeA = TimeScale(ServoFamily::FamilyA);
+    const LevelScale timeB = TimeScale(ServoFamily::FamilyB);
+    const LevelScale timeD = TimeScale(ServoFamily::FamilyD);
+    const Case cases[] = {
+        {"FamilyA 1.5 s stores 14", timeA, 1.5, 14, 14 * 0.102},
+        {"FamilyA 1.6 s stores 15", timeA, 1.6, 15, 15 * 0.102},
+        {"a count's own value stays", timeA, 15 * 0.102, 15, 15 * 0.102},
+        {"FamilyA top of the range", timeA, 25.5, 250, 25.5},
+        {"beyond the range: the nearest end", timeA, 30, 250, 25.5},
+        {"below the range: the nearest end", timeA, -3, 0, 0},
+        {"FamilyB 1.5 s stores 19", timeB, 1.5, 19, 19 * 0.077},
+        {"FamilyB 18 s stores 233, below 18 s", timeB, 18, 233, 233 * 0.077},
+        {"FamilyB beyond 18 s", timeB, 19.6, 233, 233 * 0.077},
+        {"FamilyD 19.6 s stores 254", timeD, 19.6, 254, 254 * 0.077},
+        {"FamilyD beyond 19.6 s", timeD, 25.5, 254, 254 * 0.077},
+        {"14.9 % stores 38", power, 14.9, 38, 38 * 100.0 / 255},
+        {"60.1 % stores 153, which is 60 %", power, 60.1, 153, 60},
+        {"100 %", power, 100, 255, 100},
+        {"above 100 %", power, 150, 255, 100},
+        {"1 % stores 2: shown as the minimum", power, 1, 2, 1},
+        {"below 1 %", power, 0.2, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelEntry entry = SettleLevelValue(c.scale, c.typed);
+        EXPECT_EQ(entry.count, c.count);
+        EXPECT_NEAR(entry.value, c.value, 1e-5);
+    }
+}
+
+// Whatever is typed, the value shown stores the count given, lies in the range, and settles on
+// itself when it is typed again.
+TEST(LevelEntry, EverySettledValueStoresItsCountAndStaysPut) {
+    struct Named {
+        const char* name;
+        LevelScale scale;
+    };
+    const Named scales[] = {{"power", LevelPowerScale()},
+                            {"time A", TimeScale(ServoFamily::FamilyA)},
+                            {"time B", TimeScale(ServoFamily::FamilyB)},
+                            {"time D", TimeScale(ServoFamily::FamilyD)}};
+    for (const Named& named : scales) {
+        const LevelScale& scale = named.scale;
+        for (double typed = scale.min - 2; typed <= scale.max + 2; typed += 0.001) {
+            const LevelEntry entry = SettleLevelValue(scale, typed);
+            const int stored = scale.quantity == LevelScale::Quantity::PowerPercent
+                                   ? PowerCountFromPercent(entry.value)
+                                   : TimeCountFromSeconds(entry.value, scale.unit);
+            ASSERT_EQ(stored, entry.count) << named.name << " typed " << typed;
+            ASSERT_GE(entry.value, scale.min) << named.name << " typed " << typed;
+            ASSERT_LE(entry.value, scale.max) << named.name << " typed " << typed;
+            const LevelEntry again = SettleLevelValue(scale, entry.value);
+            ASSERT_EQ(again.count, entry.count) << named.name << " typed " << typed;
+            ASSERT_EQ(again.value, entry.value) << named.name << " typed " << typed;
+        }
+    }
+}
+
+TEST(LevelEntry, ArrowsStepFromOneStorableValueToTheNext) {
+    const LevelScale timeA = TimeScale(ServoFamily::FamilyA);
+    for (int count = 0; count < 250; ++count) {
+        const double value = SettleLevelValue(timeA, count * 0.102).value;
+        EXPECT_EQ(StepLevelValue(timeA, value, 1).count, count + 1) << count;
+        EXPECT_EQ(StepLevelValue(timeA, value, -1).count, std::max(count - 1, 0)) << count;
+    }
+    const LevelScale power = LevelPowerScale();
+    for (int count = 2; count < 255; ++count) {
+        const double value = SettleLevelValue(power, count * 100.0 / 255).value;
+        EXPECT_EQ(StepLevelValue(power, value, 1).count, count + 1) << count;
+        EXPECT_EQ(StepLevelValue(power, value, 10).count, std::min(count + 10, 255)) << count;
+    }
+}
+
+TEST(LevelEntry, AValueBetweenTwoStorableValuesStepsToTheNearerOneInTheStepsDirection) {
+    const LevelScale timeA = TimeScale(ServoFamily::FamilyA);
+    // 1.5 s lies between 1.428 s (14, what it stores) and 1.530 s (15).
+    EXPECT_EQ(StepLevelValue(timeA, 1.5, 1).count, 15);
+    EXPECT_EQ(StepLevelValue(timeA, 1.5, -1).count, 14);
+    EXPECT_EQ(StepLevelValue(timeA, 1.5, -2).count, 13);
+    // The ends hold.
+    EXPECT_EQ(StepLevelValue(timeA, 25.5, 1).value, 25.5);
+    EXPECT_EQ(StepLevelValue(timeA, 0, -1).value, 0);
+    EXPECT_EQ(StepLevelValue(LevelPowerScale(), 1, -1).value, 1);
+    EXPECT_EQ(StepLevelValue(TimeScale(ServoFamily::FamilyB), 17.9, 5).count, 233);
+}
+
+TEST(LevelEntry, OnlyFamiliesWithOverloadLevelsHaveATimeScale) {
+    EXPECT_EQ(TimeScale(ServoFamily::FamilyA).unit, TimeUnit::FamilyA);
+    EXPECT_EQ(TimeScale(ServoFamily::FamilyB).unit, TimeUnit::Short);
+    EXPECT_EQ(TimeScale(ServoFamily::FamilyD).unit, TimeUnit::Short);
+    for (ServoFamily family : {ServoFamily::FamilyC, ServoFamily::FamilyE, ServoFamily::FamilyNone})
+        EXPECT_FALSE(LevelTimeScale(family).has_value());
+}
+
+} // namespace
+} // namespace servo::params
