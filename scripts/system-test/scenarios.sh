@@ -228,6 +228,12 @@ scenario_cli_commands() {
         fail "nothing was written at 0x1000"
     [ -z "$(od -v -A n -N 4096 -t x1 "$scratch/flash.bin" | tr -d ' \n' | tr -d 'f')" ] ||
         fail "something was written below 0x1000"
+    step "with the window running, the command line says so and stops with 5"
+    start_tool
+    wait_log 1 "Adapter plug-in!"
+    cli busy -- info
+    cli_status busy 5 || fail "info beside the window did not end with 5"
+    cli_said busy err "Servo Programmer is already running." || fail "no \"already running\""
 }
 
 scenario_cli_permission_denied() {

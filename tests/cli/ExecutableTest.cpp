@@ -3,6 +3,7 @@
 // flashed through the simulated boot loader is what --sim-save finds in the flash.
 
 #include "cli/CliFiles.h"
+#include "files/InstanceLock.h"
 #include "sim/SimBootLoader.h"
 
 #include <chrono>
@@ -89,6 +90,34 @@ TEST(CliExecutable, InputThatIsNotATerminalIsNeverWaitedFor) {
     ASSERT_TRUE(done.exited);
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.out, "travel: 200 -> 100\n");
+}
+
+TEST(CliExecutable, OneProgramAtATimeUsesTheAdapter) {
+    TempDir dir;
+    // The lock of this user, in a runtime folder of the test's own.
+    const std::string runtime = dir.File("runtime");
+    std::filesystem::create_directory(runtime);
+    const char* before = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    {
+        const files::InstanceLock window(files::InstanceLockPath("servo-programmer"));
+        ASSERT_EQ(window.Result(), files::InstanceLock::Outcome::Taken);
+        const ProcessResult busy = RunTool({"info"}, dir);
+        EXPECT_EQ(busy.status, 5) << busy.err;
+        EXPECT_EQ(busy.err, "Servo Programmer is already running.\n");
+        // The simulator takes no lock, and check needs no adapter.
+        EXPECT_EQ(RunTool({"--sim", "A", "info"}, dir).status, 0);
+        EXPECT_EQ(RunTool({"check", dir.File("none.sfw")}, dir).status, 1);
+    }
+    // With the lock free, the command goes on to the adapter (whether one is plugged in or not).
+    const ProcessResult free = RunTool({"info"}, dir);
+    EXPECT_NE(free.status, 5) << free.err;
+    EXPECT_EQ(free.err.find("already running"), std::string::npos) << free.err;
+    if (before)
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(CliExecutable, ACompiledProgramFlashesByteForByte) {
