@@ -1,6 +1,7 @@
 #include "cli/Settings.h"
 
 #include "cli/NumberText.h"
+#include "params/LevelEntry.h"
 #include "params/ViewSettings.h"
 
 #include <algorithm>
@@ -292,21 +293,19 @@ double ExactValue(const Setting& s, const SettingRange& r, int count) {
     }
 }
 
-int CountOf(const Setting& s, const SettingRange& r, double value) {
-    return s.kind == SettingKind::Percent ? params::PowerCountFromPercent(value)
-                                          : params::TimeCountFromSeconds(value, r.unit);
-}
-
-// The snapping rule of the level editors, for every number setting: the value is limited to the
-// range, then replaced by the value of the count the block stores for it.
+// The snapping rule of the parameter layer (params::SettleLevelValue), for every number setting:
+// the value is limited to the range, then replaced by the value of the count the block stores
+// for it. Whole numbers are rounded as the editors' bars round them, then limited.
 SettingValue Snap(const Setting& s, const SettingRange& r, double typed) {
-    const double limited = std::clamp(typed, r.min, r.max);
     if (s.kind == SettingKind::Whole) {
-        const int whole =
-            std::clamp(params::RoundHalfEven(limited), static_cast<int>(r.min), static_cast<int>(r.max));
+        const int whole = std::clamp(params::RoundHalfEven(std::clamp(typed, r.min, r.max)),
+                                     static_cast<int>(r.min), static_cast<int>(r.max));
         return {whole, static_cast<double>(whole)};
     }
-    const int count = std::clamp(CountOf(s, r, limited), CountOf(s, r, r.min), CountOf(s, r, r.max));
+    const params::LevelScale scale{s.kind == SettingKind::Percent ? params::LevelScale::Quantity::PowerPercent
+                                                                  : params::LevelScale::Quantity::TimeSeconds,
+                                   r.unit, r.min, r.max};
+    const int count = params::SettleLevelValue(scale, typed).count;
     return {count, ExactValue(s, r, count)};
 }
 
