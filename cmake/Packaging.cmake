@@ -1,7 +1,8 @@
 # Installation layout and the Debian package.
 #
-#   cmake --install build               the tool, the demo, the command-line tool with its man page and
-#                                       bash completion, the desktop entry, the icon, the udev rule
+#   cmake --install build               the tool, the demo and the command-line tool with their man
+#                                       pages, the bash completion, the desktop entry, the icon, the
+#                                       udev rule
 #   cd build && cpack -G DEB            servo-programmer_<version>_<arch>.deb
 #
 # Included from the top CMakeLists.txt after the executables are defined.
