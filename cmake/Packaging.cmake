@@ -29,15 +29,16 @@ install(FILES ${SERVO_PACKAGING_DIR}/copyright DESTINATION ${SERVO_DOC_DIR})
 
 # Manual pages, made by help2man from each program's --help and --version (which the programs
 # answer without a display), with the extra sections of packaging/man/<program>.h2m, and
-# compressed as Debian wants them. Without help2man and gzip, or when the programs cannot run
-# here (cross builds), there are none: scripts/check-package.sh installs help2man first.
+# compressed as Debian wants them. Without help2man and gzip, when the programs cannot run here
+# (cross builds), or in sanitizer builds (whose programs may report leaks at exit), there are
+# none: scripts/check-package.sh installs help2man first.
 find_program(SERVO_HELP2MAN help2man)
 find_program(SERVO_GZIP gzip)
 set(SERVO_MAN_PAGES OFF)
-if(UNIX AND NOT CMAKE_CROSSCOMPILING AND SERVO_HELP2MAN AND SERVO_GZIP)
+if(UNIX AND NOT CMAKE_CROSSCOMPILING AND NOT SERVO_SANITIZE AND NOT SERVO_FUZZ AND SERVO_HELP2MAN AND SERVO_GZIP)
     set(SERVO_MAN_PAGES ON)
 else()
-    message(STATUS "No manual pages: they need help2man and gzip, and programs that run here")
+    message(STATUS "No manual pages: they need help2man and gzip, and programs that run here without a sanitizer")
 endif()
 
 function(servo_add_man_page target summary)
