@@ -213,8 +213,12 @@ void TForm1::WireEvents() {
     handler(vgcrnrbtnCornerButton3, &QPushButton::clicked, [this] { parameterFiles->imgOpenClick(); });
     handler(vgcrnrbtnCornerButton4, &QPushButton::clicked, [this] { parameterFiles->imgSaveClick(); });
     handler(vgcrnrbtnCornerButton5, &QPushButton::clicked, [this] {
+        // The status line comes back however the update ends, an escaping error included.
+        const struct ProgressEnd {
+            TForm1* form;
+            ~ProgressEnd() { form->EndProgress(); }
+        } progressEnd{this};
         update->imgUPFClick();
-        EndProgress();
     });
     handler(vgcrnrbtnCornerButton9, &QPushButton::clicked,
             [this] { commands->vgcrnrbtnCornerButton9Click(); });
