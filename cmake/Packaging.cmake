@@ -1,11 +1,15 @@
 # Installation layout and the Debian package.
 #
-#   cmake --install build               the tool, the demo and the command-line tool with their man
-#                                       pages, the bash completion, the desktop entry, the icon, the
-#                                       udev rule
+#   cmake --install build               the tool, the demo and the command-line tool with their
+#                                       manual pages, the bash completion, the desktop entry, the
+#                                       AppStream metadata, the icon, the udev rule and the
+#                                       copyright and changelog files
 #   cd build && cpack -G DEB            servo-programmer_<version>_<arch>.deb
+#   scripts/check-package.sh            builds the package and runs Debian's checks on it
 #
-# Included from the top CMakeLists.txt after the executables are defined.
+# Included from the top CMakeLists.txt after the executables are defined. A new executable
+# gets an install() line here, a servo_add_man_page() call beside it (cmake/ManPage.cmake) and
+# an .h2m file in packaging/man/; scripts/check-package.sh then finds anything missing.
 
 include(GNUInstallDirs)
 
@@ -25,30 +29,34 @@ if(_man_pages)
     install(FILES ${_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# The copyright file and the changelog, where Debian keeps them for every package.
+set(SERVO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/servo-programmer)
+install(FILES ${SERVO_PACKAGING_DIR}/copyright DESTINATION ${SERVO_DOC_DIR})
+
+find_program(SERVO_GZIP gzip)
+if(UNIX AND SERVO_GZIP)
+    set(SERVO_CHANGELOG ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+    add_custom_command(OUTPUT ${SERVO_CHANGELOG}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+        COMMAND ${SERVO_GZIP} -9nc ${SERVO_PACKAGING_DIR}/changelog > ${SERVO_CHANGELOG}
+        DEPENDS ${SERVO_PACKAGING_DIR}/changelog
+        VERBATIM)
+    add_custom_target(servo-changelog ALL DEPENDS ${SERVO_CHANGELOG})
+    install(FILES ${SERVO_CHANGELOG} DESTINATION ${SERVO_DOC_DIR})
+endif()
+
 if(UNIX AND NOT APPLE)
     install(FILES ${SERVO_PACKAGING_DIR}/servo-programmer-cli.bash-completion
             DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME servo-programmer-cli)
     install(FILES ${SERVO_PACKAGING_DIR}/servo-programmer.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${SERVO_PACKAGING_DIR}/org.example.servo_programmer.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES ${SERVO_PACKAGING_DIR}/servo-programmer.svg
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     install(FILES ${SERVO_PACKAGING_DIR}/70-servo-programmer.rules DESTINATION ${SERVO_UDEV_RULES_DIR})
-
-    # The copyright file and the changelog (compressed, as Debian keeps it) of the package.
-    set(_doc ${CMAKE_INSTALL_DATADIR}/doc/servo-programmer)
-    configure_file(${SERVO_PACKAGING_DIR}/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
-    configure_file(${SERVO_PACKAGING_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
-    find_program(GZIP gzip REQUIRED)
-    add_custom_command(
-        OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-        COMMAND ${GZIP} -9nc ${PROJECT_BINARY_DIR}/packaging/changelog > ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-        DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog
-        COMMENT "Compressing the package's changelog")
-    add_custom_target(servo_package_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
-    install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-            DESTINATION ${_doc})
 endif()
 
 # CPack: a Debian package whose dependencies dpkg-shlibdeps works out from the binaries.

@@ -205,8 +205,12 @@ void TForm1::WireEvents() {
     handler(vgcrnrbtnCornerButton3, &QPushButton::clicked, [this] { session_->Open(); });
     handler(vgcrnrbtnCornerButton4, &QPushButton::clicked, [this] { session_->Save(); });
     handler(vgcrnrbtnCornerButton5, &QPushButton::clicked, [this] {
+        // The status line comes back however the update ends, an escaping error included.
+        const struct ProgressEnd {
+            TForm1* form;
+            ~ProgressEnd() { form->EndProgress(); }
+        } progressEnd{this};
         session_->UpdateFirmware();
-        EndProgress();
     });
     handler(vgcrnrbtnCornerButton9, &QPushButton::clicked, [this] { session_->Default(); });
     connect(vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);

@@ -18,22 +18,25 @@ QStringList FileDialog::NameFilters() const {
 }
 
 std::optional<QString> FileDialog::Execute() {
-    QFileDialog dialog(owner_);
-    dialog.setAcceptMode(kind_ == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(kind_ == Kind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    QStringList filters = NameFilters();
-    dialog.setNameFilters(filters);
-    if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
-        dialog.selectNameFilter(filters[filterIndex_ - 1]);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    std::optional<QString> chosen;
+    {
+        QFileDialog dialog(owner_);
+        dialog.setAcceptMode(kind_ == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(kind_ == Kind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        QStringList filters = NameFilters();
+        dialog.setNameFilters(filters);
+        if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
+            dialog.selectNameFilter(filters[filterIndex_ - 1]);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+    }
     // The command that showed the dialog goes on at once, and it may run for long (a firmware
     // update) without the event loop: the window is repainted now, so no picture of the dialog
-    // stays on it meanwhile.
+    // stays on it meanwhile. Only now: the dialog and its windows (the file name completer's
+    // list may still be up when the dialog closes) went with the dialog object.
     if (owner_)
         owner_->window()->repaint();
-    if (!accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+    return chosen;
 }
 
 } // namespace servo::widgets

@@ -49,7 +49,8 @@ QCheckBox::indicator { width: 15px; height: 15px; border-radius: 4px; border: 1p
 QCheckBox::indicator:checked { background: #E8922E; border-color: #F2B066; image: none; }
 QCheckBox::indicator:hover { border-color: #E8922E; }
 QCheckBox:focus { color: #FFFFFF; }
-QCheckBox::indicator:focus { border: 2px solid #E8922E; width: 13px; height: 13px; }
+/* White, to show on an amber (checked) box as on a dark one. */
+QCheckBox::indicator:focus { border: 2px solid #FFFFFF; width: 13px; height: 13px; }
 /* Disabled: box and caption both grey; a checked box keeps a grey fill, without colour. */
 QCheckBox:disabled { color: #66615E; }
 QCheckBox::indicator:disabled { background: #221F1E; border-color: #3A3634; }
