@@ -44,8 +44,9 @@ scenario_attach_at_start() {
         fail "the preparation did not read mode 0, write the block and read mode 1"
     step "the poll identifies the servo and reads its identity"
     wait_log 1 "Servo plug-in!"
-    trace_in_order "out 04 8A 00 00 04" "$STATUS_A" "out 04 CD 00 00 3B" "out 04 CD 00 3B 24" ||
-        fail "no status answer of a FamilyA servo followed by the identity read"
+    # The identity is read right after the line is logged: wait for its reports in the trace.
+    eventually 10 "no status answer of a FamilyA servo followed by the identity read" \
+        trace_in_order "out 04 8A 00 00 04" "$STATUS_A" "out 04 CD 00 00 3B" "out 04 CD 00 3B 24"
     eventually 10 "the servo's name never came in a reply" name_read SV-A100
     step "no status LED command: the vendor string is empty through uhid"
     ! grep -q "^servo\.reports: out 04 9A" "$scratch/tool.log" || fail "a status LED command went out"
