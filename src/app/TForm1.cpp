@@ -176,7 +176,8 @@ void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
     reachCheck_->setSingleShot(true);
     reachCheck_->setInterval(DragSettleMs);
     connect(reachCheck_, &QTimer::timeout, this, &TForm1::KeepBannersInReach);
-    jv1 = new HidControllerComponent(enumerator, [this] { session_->WatchDevices(); }, this);
+    jv1 = new HidControllerComponent(
+        enumerator, [this] { session_->WatchDevices(); }, this);
     session_ = std::make_unique<session::Session>(jv1->Enumerator(), platform_, *tmr1, *tmr2,
                                                   session::Views::Of(*this));
     dlgOpen1 = new widgets::FileDialog("dlgOpen1", widgets::FileDialog::Kind::Open, OpenDialogFilter, this);
