@@ -22,6 +22,7 @@ SCENARIOS="
     other_device_ignored
     late_reply
     cli_commands
+    cli_flash_unplug
     cli_permission_denied
 "
 
@@ -235,6 +236,32 @@ scenario_cli_commands() {
     cli busy -- info
     cli_status busy 5 || fail "info beside the window did not end with 5"
     cli_said busy err "Servo Programmer is already running." || fail "no \"already running\""
+}
+
+scenario_cli_flash_unplug() {
+    start_adapter adapter --family A
+    "$DEMO" --make-firmware "$scratch/demo.sfw" >/dev/null || fail "no firmware file"
+    step "the adapter unplugged before the reply to a record in the middle of a flash"
+    control adapter "fault unplug-before-reply 82 20"
+    eventually 10 "the fault was not taken" output_has adapter 1 "fault unplug-before-reply"
+    started=$(date +%s)
+    cli cut -- --yes flash "$scratch/demo.sfw"
+    took=$(($(date +%s) - started))
+    ! cli_status cut 0 || fail "the cut flash ended with 0"
+    ! cli_said cut err "Success Update!" || fail "the cut flash reported success"
+    output_has adapter 1 "unplugged" || fail "the adapter was not unplugged"
+    [ "$took" -le 10 ] || fail "the cut flash took $took s"
+    step "plugged in again and flashed again: the boot loader's flash holds the whole image"
+    control adapter plug
+    eventually 10 "the adapter was not plugged in again" output_has adapter 2 "plugged"
+    cli again -- --yes flash "$scratch/demo.sfw"
+    { cli_status again 0 && cli_said again err "Success Update!"; } || fail "the second flash did not succeed"
+    control adapter "save-flash $scratch/flash.bin"
+    eventually 10 "the flash was not saved" output_has adapter 1 "saved flash"
+    # The demo image: 1024 bytes from 0x1000, byte i holding i modulo 256.
+    expected=$(awk 'BEGIN { for (i = 0; i < 1024; i++) printf "%02x", i % 256 }')
+    [ "$(od -v -A n -j 4096 -N 1024 -t x1 "$scratch/flash.bin" | tr -d ' \n')" = "$expected" ] ||
+        fail "the flash at 0x1000 is not the image"
 }
 
 scenario_cli_permission_denied() {
