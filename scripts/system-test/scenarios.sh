@@ -215,6 +215,9 @@ scenario_cli_commands() {
     eventually 10 "the block was not saved" output_has adapter 1 "saved block"
     [ "$(bytes_at "$scratch/block.bin" 4 2)" = " 78 78" ] || fail "the servo's travel is not 120"
     [ "$(bytes_at "$scratch/block.bin" 12 1)" = " 40" ] || fail "the servo's sensitivity is not low"
+    step "default: the servo restores its defaults"
+    cli default -- --yes default
+    { cli_status default 0 && cli_said default err "Success to default!"; } || fail "default did not succeed"
     step "without --yes, with standard input not a terminal: refused at once with 2"
     cli refused -- set travel=100
     cli_status refused 2 || fail "set without --yes did not end with 2"
