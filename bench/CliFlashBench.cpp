@@ -106,13 +106,7 @@ void RunCliFlashBench(const CliFlashOptions& options, Report& report) {
     const FirmwareImage firmware;
     testing::TempDir folder;
     SleepingPlatform platform;
-    cipher::TXAes xs1(platform);
-    const std::span<const std::uint8_t> plain(reinterpret_cast<const std::uint8_t*>(firmware.text.data()),
-                                              firmware.text.size());
-    const std::vector<std::uint8_t> file = xs1.EncryptBufferToFileFormat(plain, cipher::FirmwareKey());
-    const std::string path = (folder.Path() / "image64k.sfw").string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    const auto [path, fileSize] = firmware.WriteFile(folder.Path(), platform);
 
     std::vector<double> cpuPerRecordUs;
     for (int i = 0; i < options.zeroLatencyRuns; ++i) {

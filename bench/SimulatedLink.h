@@ -107,6 +107,19 @@ struct FirmwareImage {
         lines.push_back(":00000001FF");
         text = testing::JoinLines(lines);
     }
+
+    // Encrypts the text into a firmware file in `folder` and returns the file's path and size.
+    std::pair<std::string, std::size_t> WriteFile(const std::filesystem::path& folder,
+                                                  Platform& platform) const {
+        cipher::TXAes xs1(platform);
+        const std::span<const std::uint8_t> plain(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                  text.size());
+        const std::vector<std::uint8_t> file = xs1.EncryptBufferToFileFormat(plain, cipher::FirmwareKey());
+        const std::string path = (folder / "image64k.sfw").string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        return {path, file.size()};
+    }
 };
 
 // The additive model alone: as many 1 ms transfers and the same pauses, with nothing else.

@@ -49,18 +49,7 @@ private:
     std::chrono::milliseconds skipped_{0};
 };
 
-// A timer that only keeps its state: the command line runs the ticks itself.
-class ConsoleTimer : public Timer {
-public:
-    explicit ConsoleTimer(int intervalMs) : interval_(intervalMs) {}
-    bool Enabled() const override { return enabled_; }
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
-    int Interval() const override { return interval_; }
-    void SetInterval(int ms) override { interval_ = ms; }
-
-private:
-    bool enabled_ = false;
-    int interval_;
-};
+// The command line runs the ticks itself.
+using ConsoleTimer = StateTimer;
 
 } // namespace servo::cli

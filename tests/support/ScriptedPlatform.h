@@ -79,17 +79,6 @@ private:
 };
 
 // A timer that only remembers its settings; tests call the tick handlers themselves.
-class FakeTimer : public Timer {
-public:
-    explicit FakeTimer(int interval) : interval_(interval) {}
-    bool Enabled() const override { return enabled_; }
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
-    int Interval() const override { return interval_; }
-    void SetInterval(int ms) override { interval_ = ms; }
-
-private:
-    bool enabled_ = false;
-    int interval_;
-};
+using FakeTimer = StateTimer;
 
 } // namespace servo::testing
