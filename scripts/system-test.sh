@@ -7,8 +7,8 @@
 # virtio-9p, so it runs the very binaries and libraries of the host.
 #
 # Usage: scripts/system-test.sh [--build DIR] [--only NAMES] [--keep]
-#   --build DIR   the build to test (default build-ci); it must hold servo-programmer and
-#                 servo-uhid-adapter
+#   --build DIR   the build to test (default build-ci), tests included: it must hold the
+#                 programs, servo-uhid-adapter and the compiled sample firmware image
 #   --only NAMES  run only these scenarios (names separated by blanks or commas)
 #   --keep        keep the work folder with every scenario's logs, and say where it is
 #
@@ -51,8 +51,13 @@ cannot() {
     exit 2
 }
 
-for binary in src/app/servo-programmer src/sim/uhid/servo-uhid-adapter; do
+for binary in src/app/servo-programmer src/app/servo-programmer-demo src/cli/servo-programmer-cli \
+    src/sim/uhid/servo-uhid-adapter; do
     [ -x "$build_dir/$binary" ] || cannot "$build_dir/$binary is missing: build first"
+done
+# The compiled program that the command line flashes, built with the tests.
+for image in ServoFirmware.hex ServoFirmware.bin; do
+    [ -s "$build_dir/tests/firmware/$image" ] || cannot "$build_dir/tests/firmware/$image is missing: build the tests first"
 done
 
 as_root=""

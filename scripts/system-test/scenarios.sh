@@ -185,6 +185,28 @@ scenario_late_reply() {
 }
 
 # od's bytes at OFFSET, COUNT of them, as upper-case hexadecimal: " 78 40".
+# The program the build compiled for the update tests (tests/firmware): objcopy's Intel HEX of
+# its .text at 0x1000 and the same bytes as a plain binary.
+SAMPLE_HEX="$BUILD_DIR/tests/firmware/ServoFirmware.hex"
+SAMPLE_BIN="$BUILD_DIR/tests/firmware/ServoFirmware.bin"
+SAMPLE_SIZE=$(stat -c %s "$SAMPLE_BIN")
+SAMPLE_RANGE=$(printf '0x1000-0x%04X' $((0x1000 + SAMPLE_SIZE - 1)))
+
+# A firmware file around the sample's Intel HEX, as the demo makes it.
+make_sample_firmware() {
+    "$DEMO" --make-firmware "$1" --image "$SAMPLE_HEX" >/dev/null || fail "no firmware file from $SAMPLE_HEX"
+}
+
+# The saved 64 KiB flash ($1) holds the sample's bytes at 0x1000 and nothing anywhere else.
+flash_holds_sample() {
+    [ "$(stat -c %s "$1")" = 65536 ] || fail "the saved flash is not 64 KiB"
+    tail -c +4097 "$1" | head -c "$SAMPLE_SIZE" | cmp -s - "$SAMPLE_BIN" ||
+        fail "the flash at 0x1000 is not the program's $SAMPLE_SIZE bytes"
+    [ -z "$(head -c 4096 "$1" | od -v -A n -t x1 | tr -d ' \nf')" ] || fail "something was written below 0x1000"
+    [ -z "$(tail -c +$((4097 + SAMPLE_SIZE)) "$1" | od -v -A n -t x1 | tr -d ' \nf')" ] ||
+        fail "something was written after the program"
+}
+
 bytes_at() { od -v -A n -j "$2" -N "$3" -t x1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' ' ' | sed 's/ $//'; }
 
 scenario_cli_commands() {
@@ -221,18 +243,15 @@ scenario_cli_commands() {
     step "without --yes, with standard input not a terminal: refused at once with 2"
     cli refused -- set travel=100
     cli_status refused 2 || fail "set without --yes did not end with 2"
-    step "a firmware file: checked, flashed, found in the boot loader's flash"
-    "$DEMO" --make-firmware "$scratch/demo.sfw" >/dev/null || fail "no firmware file"
-    cli check -- check "$scratch/demo.sfw"
-    cli_said check out "address ranges: 0x1000-0x13FF" || fail "check did not show the address range"
-    cli flash -- --yes flash "$scratch/demo.sfw"
+    step "a compiled program as firmware file: checked, flashed, in the boot loader's flash byte for byte"
+    make_sample_firmware "$scratch/sample.sfw"
+    cli check -- check "$scratch/sample.sfw"
+    cli_said check out "address ranges: $SAMPLE_RANGE" || fail "check did not show the address range $SAMPLE_RANGE"
+    cli flash -- --yes flash "$scratch/sample.sfw"
     { cli_status flash 0 && cli_said flash err "Success Update!"; } || fail "flash did not succeed"
     control adapter "save-flash $scratch/flash.bin"
     eventually 10 "the flash was not saved" output_has adapter 1 "saved flash"
-    [ "$(od -v -A n -j 4096 -N 1024 -t x1 "$scratch/flash.bin" | tr -d ' \n' | tr -d 'f')" != "" ] ||
-        fail "nothing was written at 0x1000"
-    [ -z "$(od -v -A n -N 4096 -t x1 "$scratch/flash.bin" | tr -d ' \n' | tr -d 'f')" ] ||
-        fail "something was written below 0x1000"
+    flash_holds_sample "$scratch/flash.bin"
     step "with the window running, the command line says so and stops with 5"
     start_tool
     wait_log 1 "Adapter plug-in!"
@@ -243,28 +262,25 @@ scenario_cli_commands() {
 
 scenario_cli_flash_unplug() {
     start_adapter adapter --family A
-    "$DEMO" --make-firmware "$scratch/demo.sfw" >/dev/null || fail "no firmware file"
+    make_sample_firmware "$scratch/sample.sfw"
     step "the adapter unplugged before the reply to a record in the middle of a flash"
-    control adapter "fault unplug-before-reply 82 20"
+    control adapter "fault unplug-before-reply 82 15"
     eventually 10 "the fault was not taken" output_has adapter 1 "fault unplug-before-reply"
     started=$(date +%s)
-    cli cut -- --yes flash "$scratch/demo.sfw"
+    cli cut -- --yes flash "$scratch/sample.sfw"
     took=$(($(date +%s) - started))
     ! cli_status cut 0 || fail "the cut flash ended with 0"
     ! cli_said cut err "Success Update!" || fail "the cut flash reported success"
     output_has adapter 1 "unplugged" || fail "the adapter was not unplugged"
     [ "$took" -le 10 ] || fail "the cut flash took $took s"
-    step "plugged in again and flashed again: the boot loader's flash holds the whole image"
+    step "plugged in again and flashed again: the boot loader's flash holds the whole program"
     control adapter plug
     eventually 10 "the adapter was not plugged in again" output_has adapter 2 "plugged"
-    cli again -- --yes flash "$scratch/demo.sfw"
+    cli again -- --yes flash "$scratch/sample.sfw"
     { cli_status again 0 && cli_said again err "Success Update!"; } || fail "the second flash did not succeed"
     control adapter "save-flash $scratch/flash.bin"
     eventually 10 "the flash was not saved" output_has adapter 1 "saved flash"
-    # The demo image: 1024 bytes from 0x1000, byte i holding i modulo 256.
-    expected=$(awk 'BEGIN { for (i = 0; i < 1024; i++) printf "%02x", i % 256 }')
-    [ "$(od -v -A n -j 4096 -N 1024 -t x1 "$scratch/flash.bin" | tr -d ' \n')" = "$expected" ] ||
-        fail "the flash at 0x1000 is not the image"
+    flash_holds_sample "$scratch/flash.bin"
 }
 
 scenario_cli_permission_denied() {

@@ -1,12 +1,13 @@
 // The tool's window with a simulated adapter plugged in, to try it without hardware.
 //
 //   servo-programmer-demo [--family A|B|C|D|E|none] [--no-adapter] [--screenshot FILE [--after MS]]
-//   servo-programmer-demo --make-firmware FILE
+//   servo-programmer-demo --make-firmware FILE [--image HEX]
 //   servo-programmer-demo --help | --version
 //
 // --family chooses the servo in the simulated adapter (default A; none: no servo). The servo's
 // simulated boot loader takes firmware files made with --make-firmware, which writes a small
-// encrypted firmware file and quits.
+// encrypted firmware file and quits; with --image it wraps the records of an Intel HEX file
+// (a compiled program's) instead.
 // --screenshot renders the main window into a PNG file after MS milliseconds (default 1500)
 // and quits; the README's screenshots are made this way.
 // --make-firmware, --help and --version need no display. The demo takes no single-copy lock:
@@ -21,6 +22,8 @@
 #include "cipher/FormatConstants.h"
 #include "cipher/Xaes.h"
 #include "files/AtomicWrite.h"
+#include "firmware/FirmwareCheck.h"
+#include "firmware/FirmwareLines.h"
 #include "sim/DemoFirmware.h"
 #include "sim/SimBootLoader.h"
 #include "sim/SimDevice.h"
@@ -28,18 +31,53 @@
 
 #include <QCommandLineParser>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 namespace {
 
-// Writes a small encrypted firmware file for the simulated boot loader.
-int MakeFirmwareFile(const std::string& path) {
+// The firmware text to write: the small built-in image, or the records of an Intel HEX file
+// around the demo's header and erase record, checked as the update checks a file.
+std::optional<std::string> FirmwareTextFor(const std::string& imagePath) {
+    if (imagePath.empty())
+        return servo::sim::DemoFirmwareText();
+    std::ifstream in(servo::cipher::PathFromUtf8(imagePath), std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "Cannot read %s: %s\n", imagePath.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    const std::string hex{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        std::fprintf(stderr, "Cannot read %s.\n", imagePath.c_str());
+        return std::nullopt;
+    }
+    std::string text = servo::sim::FirmwareTextAround(hex);
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    const servo::firmware::SplitText split = servo::firmware::SplitFirmwareText(bytes);
+    if (const auto problem = servo::firmware::CheckFirmwareText(split.lines, split.nulBeforeMoreText)) {
+        std::fprintf(stderr,
+                     "%s does not make a firmware file the update takes (its records start at line 2 of "
+                     "the firmware text): %s\n",
+                     imagePath.c_str(), problem->what.c_str());
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Writes an encrypted firmware file for the simulated boot loader.
+int MakeFirmwareFile(const std::string& path, const std::string& imagePath) {
+    const std::optional<std::string> text = FirmwareTextFor(imagePath);
+    if (!text)
+        return 1;
     servo::app::QtPlatform platform;
     servo::cipher::TXAes aes(platform);
-    const std::string text = servo::sim::DemoFirmwareText();
     const std::vector<std::uint8_t> file = aes.EncryptBufferToFileFormat(
-        std::vector<std::uint8_t>(text.begin(), text.end()), servo::cipher::FirmwareKey());
+        std::vector<std::uint8_t>(text->begin(), text->end()), servo::cipher::FirmwareKey());
     const std::string error = servo::files::WriteFileAtomically(servo::cipher::PathFromUtf8(path), file);
     if (!error.empty()) {
         std::fprintf(stderr, "Cannot write %s: %s\n", path.c_str(), error.c_str());
@@ -65,10 +103,14 @@ struct DemoOptions {
                                     "Write a small firmware file for the simulated boot loader to <file> and "
                                     "quit.",
                                     "file"};
+    QCommandLineOption image{"image",
+                             "With --make-firmware: wrap the records of the Intel HEX file <hex> (objcopy -O "
+                             "ihex of a program, for instance) instead of the small built-in image.",
+                             "hex"};
 
     void AddTo(QCommandLineParser& parser) const {
         parser.setApplicationDescription(Description);
-        parser.addOptions({noAdapter, family, screenshot, after, makeFirmware});
+        parser.addOptions({noAdapter, family, screenshot, after, makeFirmware, image});
     }
 };
 
@@ -80,7 +122,8 @@ int AnswerInTerminal(int argc, char** argv) {
     options.AddTo(parser);
     if (const std::optional<int> answered = servo::app::AnswerHelpOrVersion(parser, core.arguments()))
         return *answered;
-    return MakeFirmwareFile(parser.value(options.makeFirmware).toStdString());
+    return MakeFirmwareFile(parser.value(options.makeFirmware).toStdString(),
+                            parser.value(options.image).toStdString());
 }
 
 } // namespace

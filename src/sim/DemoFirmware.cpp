@@ -1,5 +1,6 @@
 #include "sim/DemoFirmware.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -23,8 +24,15 @@ std::string IntelHexDataLine(std::uint16_t address, std::span<const std::uint8_t
     return line;
 }
 
+namespace {
+
+// The header (the simulated boot loader's model code 0A1B) and one erase record.
+constexpr std::string_view DemoPreamble = "@0A1BDEMO0001\r\n$0001\r\n";
+
+} // namespace
+
 std::string DemoFirmwareText(int records) {
-    std::string text = "@0A1BDEMO0001\r\n$0001\r\n";
+    std::string text(DemoPreamble);
     for (int r = 0; r < records; ++r) {
         std::array<std::uint8_t, 16> data{};
         for (std::size_t k = 0; k < data.size(); ++k)
@@ -32,6 +40,18 @@ std::string DemoFirmwareText(int records) {
         text += IntelHexDataLine(static_cast<std::uint16_t>(0x1000 + 16 * r), data) + "\r\n";
     }
     return text + ":00000001FF\r\n";
+}
+
+std::string FirmwareTextAround(std::string_view intelHex) {
+    std::string text(DemoPreamble);
+    std::size_t start = 0;
+    while (start < intelHex.size()) {
+        const std::size_t end = std::min(intelHex.find_first_of("\r\n", start), intelHex.size());
+        if (end > start)
+            text.append(intelHex.substr(start, end - start)).append("\r\n");
+        start = end + 1;
+    }
+    return text;
 }
 
 } // namespace servo::sim
