@@ -62,11 +62,22 @@ std::optional<FirmwareTextProblem> CheckEraseRecord(std::size_t index, const std
     return std::nullopt;
 }
 
+std::string Hex8(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%.8X", static_cast<unsigned>(value));
+    return text;
+}
+
 // What a whole Intel HEX record line says of itself.
 struct HexRecord {
     std::uint8_t count = 0;
     std::uint8_t type = 0;
+    std::uint16_t address = 0;
+    std::uint32_t base = 0; // of an extended address record: what it adds to the later addresses
 };
+
+constexpr int ExtendedSegmentAddressType = 0x02;
+constexpr int ExtendedLinearAddressType = 0x04;
 
 struct HexRecordCheck {
     std::optional<HexRecord> record;
@@ -96,6 +107,7 @@ HexRecordCheck CheckHexRecord(std::size_t index, const std::string& line) {
     HexRecord record;
     record.count = PairAt(line, 0);
     record.type = PairAt(line, 3);
+    record.address = static_cast<std::uint16_t>(PairAt(line, 1) << 8 | PairAt(line, 2));
     if (record.type > LastRecordType) {
         return {{}, Problem(index, "record type is " + Hex2(record.type) + ", not 00 to 05.")};
     }
@@ -113,6 +125,19 @@ HexRecordCheck CheckHexRecord(std::size_t index, const std::string& line) {
                 Problem(index, "checksum is 0x" + Hex2(checksum) + ", the record's bytes give 0x" +
                                    Hex2(expected) + ".")};
     }
+    if (record.type == DataRecordType && record.address + record.count > 0x10000) {
+        return {{}, Problem(index, "data record runs past address 0xFFFF.")};
+    }
+    const bool extendedAddress =
+        record.type == ExtendedSegmentAddressType || record.type == ExtendedLinearAddressType;
+    if (extendedAddress && record.count != 2) {
+        const std::string bytes = std::to_string(record.count) + (record.count == 1 ? " byte" : " bytes");
+        return {{}, Problem(index, "address record holds " + bytes + ", not 2.")};
+    }
+    if (extendedAddress) {
+        const std::uint32_t value = PairAt(line, 4) << 8 | PairAt(line, 5);
+        record.base = record.type == ExtendedLinearAddressType ? value << 16 : value << 4;
+    }
     return {record, {}};
 }
 
@@ -121,7 +146,28 @@ struct TextContents {
     std::optional<std::size_t> firstErase;
     bool writesData = false;
     bool endOfFile = false;
+    std::uint32_t base = 0; // of the last extended address record
+    // The base under which the first data byte lies, and where the file places that byte.
+    std::optional<std::uint32_t> dataBase;
+    std::uint32_t firstData = 0;
 };
+
+// The boot loader takes 16-bit addresses and extended address records send nothing, so all
+// data must lie under one base: bytes the file places 64 KiB apart would land on each other,
+// and bytes under a segment base 16 bytes further would land 16 bytes off.
+std::optional<FirmwareTextProblem> CheckDataPlace(std::size_t index, const HexRecord& record,
+                                                  TextContents& contents) {
+    if (!contents.dataBase) {
+        contents.dataBase = contents.base;
+        contents.firstData = contents.base + record.address;
+    } else if (*contents.dataBase != contents.base) {
+        return Problem(index, "data record is at " + Hex8(contents.base + record.address) +
+                                  ", under another address base than the first data (at " +
+                                  Hex8(contents.firstData) +
+                                  "); the boot loader takes 16-bit addresses only.");
+    }
+    return std::nullopt;
+}
 
 std::optional<FirmwareTextProblem> CheckRecordLine(std::size_t index, const std::string& line,
                                                    TextContents& contents) {
@@ -136,11 +182,19 @@ std::optional<FirmwareTextProblem> CheckRecordLine(std::size_t index, const std:
     }
     if (line[0] == ':') {
         const HexRecordCheck check = CheckHexRecord(index, line);
-        if (check.record) {
-            contents.writesData |= check.record->type == DataRecordType && check.record->count > 0;
-            contents.endOfFile |= check.record->type == EndOfFileRecordType;
+        if (!check.record) {
+            return check.problem;
         }
-        return check.problem;
+        const HexRecord& record = *check.record;
+        contents.endOfFile |= record.type == EndOfFileRecordType;
+        if (record.type == ExtendedSegmentAddressType || record.type == ExtendedLinearAddressType) {
+            contents.base = record.base;
+        }
+        if (record.type == DataRecordType && record.count > 0) {
+            contents.writesData = true;
+            return CheckDataPlace(index, record, contents);
+        }
+        return std::nullopt;
     }
     return Problem(index, "not a firmware record.");
 }

@@ -34,7 +34,10 @@ struct FirmwareTextProblem {
 //   count LL, the address, the type, LL data bytes and the checksum, all as hex pairs in
 //   either case and nothing after them; the type is 00 to 05, the checksum is the two's
 //   complement of the sum of the bytes before it, and a data record (type 00) carries at most
-//   17 data bytes;
+//   17 data bytes and does not run past address 0xFFFF; an extended address record (type 02
+//   or 04) holds two bytes, and every data record lies under the base of the first one: the
+//   update sends only the 16 address bits of a record, so data that the file places in
+//   another 64 KiB would land on top of the rest;
 // - when a NUL ends the text with more than NULs behind it (nulBeforeMoreText, the line it
 //   stands in: SplitText), an end-of-file record must come before it;
 // - a text with an erase record writes at least one data byte.

@@ -64,7 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{
             "LowerCase", {"@0a1bservo", "$a0ff", ":10010000214601360121470136007efe09d2190140"}, {}, {}, ""},
         CheckCase{"HeaderNameWithRecordCharacters", {"@0A1B:SV-A1", Erase, Sixteen}, {}, {}, ""},
-        CheckCase{"NulAfterTheEndOfFileRecord", {Header, Erase, Sixteen, EndOfFile}, 4, {}, ""}),
+        CheckCase{"NulAfterTheEndOfFileRecord", {Header, Erase, Sixteen, EndOfFile}, 4, {}, ""},
+        // objcopy of a program linked at 0x08000000: the one base sends nothing.
+        CheckCase{
+            "AllDataUnderOneHighBase", {Header, Erase, ":020000040800F2", Sixteen, Seventeen}, {}, {}, ""},
+        CheckCase{
+            "BaseChangedBeforeAnyData",
+            {Header, Erase, ":020000040001F9", ":020000040000FA", Sixteen, ":020000040000FA", Seventeen},
+            {},
+            {},
+            ""},
+        CheckCase{"DataUpToAddressFFFF", {Header, Erase, ":08FFF8000001020304050607E5"}, {}, {}, ""}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 // Each kind of defect once.
@@ -177,6 +187,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   2,
                   "Firmware file line 2: data record has more than 17 data bytes."},
+        CheckCase{"DataRunsPastAddressFFFF",
+                  {Header, Erase, ":10FFF800000102030405060708090A0B0C0D0E0F81"},
+                  {},
+                  2,
+                  "Firmware file line 2: data record runs past address 0xFFFF."},
+        CheckCase{"DataUnderASecondLinearBase",
+                  {Header, Erase, Sixteen, ":020000040001F9", Seventeen},
+                  {},
+                  4,
+                  "Firmware file line 4: data record is at 0x00011234, under another address base than the "
+                  "first data (at 0x00000100); the boot loader takes 16-bit addresses only."},
+        CheckCase{"DataUnderASecondSegmentBase",
+                  {Header, Erase, Sixteen, ":020000020001FB", Seventeen},
+                  {},
+                  4,
+                  "Firmware file line 4: data record is at 0x00001244, under another address base than the "
+                  "first data (at 0x00000100); the boot loader takes 16-bit addresses only."},
+        CheckCase{"AddressRecordOfOneByte",
+                  {Header, Erase, ":0100000400FB", Sixteen},
+                  {},
+                  2,
+                  "Firmware file line 2: address record holds 1 byte, not 2."},
+        CheckCase{"AddressRecordOfFourBytes",
+                  {Header, Erase, Sixteen, ":0400000400000000F8"},
+                  {},
+                  3,
+                  "Firmware file line 3: address record holds 4 bytes, not 2."},
         CheckCase{"CutByANul",
                   {Header, Erase, Sixteen},
                   3,

@@ -10,6 +10,20 @@
 namespace servo::testing {
 namespace {
 
+// The image at SampleAddress and nothing written anywhere else.
+::testing::AssertionResult
+FlashHoldsOnly(const std::array<std::uint8_t, sim::SimBootLoader::FlashSize>& flash,
+               const std::vector<std::uint8_t>& image) {
+    const auto at = flash.begin() + SampleAddress;
+    if (!std::equal(image.begin(), image.end(), at))
+        return ::testing::AssertionFailure() << "the flash at 0x1000 is not the image";
+    const auto erased = [](std::uint8_t b) { return b == 0xFF; };
+    if (!std::all_of(flash.begin(), at, erased) ||
+        !std::all_of(at + static_cast<long>(image.size()), flash.end(), erased))
+        return ::testing::AssertionFailure() << "something was written outside the image";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(FirmwareImageTest, AProgramFlashesThroughTheBootLoaderByteForByte) {
     const std::vector<std::uint8_t> image = SampleImageBytes();
     ASSERT_GT(image.size(), 200u) << "the sample program was built";
@@ -23,14 +37,49 @@ TEST(FirmwareImageTest, AProgramFlashesThroughTheBootLoaderByteForByte) {
     rig.update.imgUPFClick();
 
     ASSERT_EQ(rig.view.hidden.back(), "Success Update!");
-    const auto& flash = rig.bootLoader.flash;
-    const auto at = flash.begin() + SampleAddress;
-    EXPECT_TRUE(std::equal(image.begin(), image.end(), at)) << "the flash holds the program";
-    EXPECT_TRUE(std::all_of(flash.begin(), at, [](std::uint8_t b) { return b == 0xFF; }));
-    EXPECT_TRUE(std::all_of(at + static_cast<long>(image.size()), flash.end(),
-                            [](std::uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(FlashHoldsOnly(rig.bootLoader.flash, image));
     EXPECT_EQ(rig.bootLoader.erases.size(), 2u);
     EXPECT_EQ(rig.bootLoader.dataRecords, static_cast<int>((image.size() + 15) / 16));
+}
+
+// Linked at 0x08001000, objcopy puts one extended linear address record (0x0800) before the
+// data: the boot loader is sent the low 16 bits, so the program lands at 0x1000 as before.
+TEST(FirmwareImageTest, AProgramLinkedHighFlashesAtItsLow16Bits) {
+    const std::vector<std::uint8_t> image = SampleImageBytes();
+    const std::vector<std::string> lines = SampleFirmwareLines(SERVO_SAMPLE_HIGH_HEX);
+    ASSERT_EQ(lines[3], ":020000040800F2") << "objcopy wrote the base first";
+
+    UpdateRig rig;
+    rig.Tick();
+    rig.ChooseFirmware(JoinLines(lines));
+    rig.update.imgUPFClick();
+
+    ASSERT_EQ(rig.view.hidden.back(), "Success Update!");
+    EXPECT_TRUE(FlashHoldsOnly(rig.bootLoader.flash, image));
+}
+
+// Placed from 0xFF80, the program runs past 64 KiB: objcopy's segment address record moves the
+// rest to 0x10000, which 16-bit addresses would lay over 0x0000. Refused before anything is
+// erased, naming the first record under the new base.
+TEST(FirmwareImageTest, AProgramAcross64KiBIsRefusedBeforeAnyErase) {
+    const std::vector<std::string> lines = SampleFirmwareLines(SERVO_SAMPLE_STRADDLING_HEX);
+    const auto base = std::find(lines.begin(), lines.end(), ":020000021000EC");
+    ASSERT_NE(base, lines.end()) << "objcopy wrote a segment base for the part above 64 KiB";
+    const long line = base - lines.begin() + 1;
+
+    UpdateRig rig;
+    rig.Tick();
+    rig.ChooseFirmware(JoinLines(lines));
+    rig.update.imgUPFClick();
+
+    EXPECT_TRUE(rig.bootLoader.erases.empty());
+    EXPECT_EQ(rig.bootLoader.dataRecords, 0);
+    EXPECT_TRUE(std::any_of(rig.view.hidden.begin(), rig.view.hidden.end(), [&](const std::string& l) {
+        return l == "Firmware file line " + std::to_string(line) +
+                        ": data record is at 0x00010000, under another address base than the first data (at "
+                        "0x0000FF80); the boot loader takes 16-bit addresses only.";
+    })) << ::testing::PrintToString(rig.view.hidden);
+    EXPECT_NE(rig.view.hidden.back(), "Success Update!");
 }
 
 // The demo's --make-firmware --image wraps objcopy's output as it stands, whatever its line
@@ -51,12 +100,7 @@ TEST(FirmwareImageTest, TheDemosWrapperAroundObjcopysOutputFlashesTheProgram) {
         rig.update.imgUPFClick();
 
         ASSERT_EQ(rig.view.hidden.back(), "Success Update!");
-        const auto& flash = rig.bootLoader.flash;
-        const auto at = flash.begin() + SampleAddress;
-        EXPECT_TRUE(std::equal(image.begin(), image.end(), at));
-        EXPECT_TRUE(std::all_of(flash.begin(), at, [](std::uint8_t b) { return b == 0xFF; }));
-        EXPECT_TRUE(std::all_of(at + static_cast<long>(image.size()), flash.end(),
-                                [](std::uint8_t b) { return b == 0xFF; }));
+        EXPECT_TRUE(FlashHoldsOnly(rig.bootLoader.flash, image));
         EXPECT_EQ(rig.bootLoader.dataRecords, static_cast<int>((image.size() + 15) / 16));
     }
 }

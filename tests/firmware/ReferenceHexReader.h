@@ -9,9 +9,12 @@
 // that would make the update send it (its characters 8-9 "00"); every later line is blank
 // (spaces, tabs, 0x1A), "$" and four hex digits, or ":" and an even number of hex digits,
 // decoding to count, address, type, count data bytes and a checksum that makes the sum of all
-// of them 0 modulo 256, the type at most 5 and a data record (type 0) at most 17 data bytes. A
-// NUL ends the text; bytes other than NUL after it need an end-of-file record (type 1) before
-// it. A text with an erase line writes at least one data byte.
+// of them 0 modulo 256, the type at most 5 and a data record (type 0) at most 17 data bytes
+// that end at or below 0xFFFF. An address record (type 2: segment, times 16; type 4: linear,
+// times 65536) has 2 data bytes, and every non-empty data record comes after the same address
+// record value as the first one (the boot loader is sent 16-bit addresses). A NUL ends the
+// text; bytes other than NUL after it need an end-of-file record (type 1) before it. A text
+// with an erase line writes at least one data byte.
 
 #include <array>
 #include <cstddef>
@@ -130,6 +133,8 @@ inline ReferenceFirmware ReadReferenceFirmware(std::span<const std::uint8_t> pla
     ReferenceFirmware firmware;
     bool endOfFile = false;
     std::size_t dataBytes = 0;
+    long offset = 0;      // the last address record's, in bytes
+    long dataOffset = -1; // the offset the first non-empty data record came under
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         const std::string where = " in line " + std::to_string(n);
@@ -155,9 +160,20 @@ inline ReferenceFirmware ReadReferenceFirmware(std::span<const std::uint8_t> pla
             return NotWhole("bad type" + where);
         if (type == 1)
             endOfFile = true;
+        if (type == 2 || type == 4) {
+            if (bytes[0] != 2)
+                return NotWhole("address record of other than 2 bytes" + where);
+            offset = (bytes[4] * 256L + bytes[5]) * (type == 2 ? 16L : 65536L);
+        }
         if (type == 0) {
             if (bytes[0] > 17)
                 return NotWhole("record too long" + where);
+            if (bytes[1] * 256 + bytes[2] + bytes[0] > 65536)
+                return NotWhole("record past 64 KiB" + where);
+            if (bytes[0] > 0 && dataOffset >= 0 && offset != dataOffset)
+                return NotWhole("data under two offsets" + where);
+            if (bytes[0] > 0 && dataOffset < 0)
+                dataOffset = offset;
             firmware.writes.push_back({static_cast<std::uint16_t>(bytes[1] << 8 | bytes[2]),
                                        std::vector<std::uint8_t>(bytes.begin() + 4, bytes.end() - 1)});
             dataBytes += bytes[0];

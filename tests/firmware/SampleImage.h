@@ -1,8 +1,9 @@
 #pragma once
 
 // The sample program that the build compiles and converts (tests/firmware/CMakeLists.txt): its
-// .text as Intel HEX at SERVO_SAMPLE_ADDRESS and as the plain bytes, and the firmware text that
-// wraps the Intel HEX lines as a real firmware file would.
+// .text as Intel HEX at SERVO_SAMPLE_ADDRESS (and placed elsewhere: SERVO_SAMPLE_HIGH_HEX,
+// SERVO_SAMPLE_STRADDLING_HEX) and as the plain bytes, and the firmware text that wraps the
+// Intel HEX lines as a real firmware file would.
 
 #include "firmware/UpdateRig.h"
 
@@ -24,9 +25,9 @@ inline std::string ReadWholeFile(const char* path) {
 }
 
 // The non-empty lines of objcopy's Intel HEX, line ends removed.
-inline std::vector<std::string> SampleHexLines() {
+inline std::vector<std::string> SampleHexLines(const char* hexPath = SERVO_SAMPLE_HEX) {
     std::vector<std::string> lines;
-    std::istringstream in(ReadWholeFile(SERVO_SAMPLE_HEX));
+    std::istringstream in(ReadWholeFile(hexPath));
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -45,9 +46,9 @@ inline std::vector<std::uint8_t> SampleImageBytes() {
 }
 
 // The firmware text: the header, two erase records, then the Intel HEX lines.
-inline std::vector<std::string> SampleFirmwareLines() {
+inline std::vector<std::string> SampleFirmwareLines(const char* hexPath = SERVO_SAMPLE_HEX) {
     std::vector<std::string> lines = {SampleHeader, "$1004", "$1104"};
-    const std::vector<std::string> records = SampleHexLines();
+    const std::vector<std::string> records = SampleHexLines(hexPath);
     lines.insert(lines.end(), records.begin(), records.end());
     return lines;
 }
