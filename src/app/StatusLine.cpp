@@ -13,7 +13,7 @@ std::string StatusText(const LinkStatusFacts& facts) {
         return text + ".";
     }
     if (facts.adapterReady)
-        return "Adapter ready: plug a servo in.";
+        return "Adapter ready, no servo identified: plug one in, or press Read.";
     if (facts.adapterTaken)
         return "The adapter does not answer: unplug it and plug it in again.";
     if (facts.adapterListed && !facts.openError.empty())

@@ -138,7 +138,7 @@ TEST(StatusText, SaysWhereTheUserStandsAndWhatToDoNext) {
         {LinkStatusFacts{.adapterListed = true, .adapterTaken = true},
          "The adapter does not answer: unplug it and plug it in again."},
         {LinkStatusFacts{.adapterListed = true, .adapterTaken = true, .adapterReady = true},
-         "Adapter ready: plug a servo in."},
+         "Adapter ready, no servo identified: plug one in, or press Read."},
         {LinkStatusFacts{.adapterListed = true,
                          .adapterTaken = true,
                          .adapterReady = true,
@@ -189,11 +189,11 @@ TEST_F(WindowShellTest, TheStatusLineFollowsTheAdapterAndTheServo) {
 
     rig.adapter.openError.clear();
     rig.adapter.Plug();
-    EXPECT_TRUE(reaches("Adapter ready: plug a servo in."));
+    EXPECT_TRUE(reaches("Adapter ready, no servo identified: plug one in, or press Read."));
     rig.PlugServo(ServoFamily::FamilyA);
     EXPECT_TRUE(reaches("Servo identified: FamilyA, SV-A100."));
     rig.adapter.RemovePeer(rig.servo.get());
-    EXPECT_TRUE(reaches("Adapter ready: plug a servo in."));
+    EXPECT_TRUE(reaches("Adapter ready, no servo identified: plug one in, or press Read."));
     rig.adapter.Unplug();
     EXPECT_TRUE(reaches("No adapter: plug the USB programming adapter in."));
     EXPECT_FALSE(rig.VisibleLog().join('\n').contains("plug the USB")) << "the log keeps its own lines";
