@@ -6,7 +6,7 @@
 #   --windows     also the MinGW-w64 cross compiler and Wine for scripts/windows-test.sh
 set -eu
 
-PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libhidapi-dev libgtest-dev libgmock-dev libssl-dev fonts-dejavu-core help2man"
+PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libhidapi-dev libgtest-dev libgmock-dev libssl-dev fonts-dejavu-core help2man sdcc"
 for option in "$@"; do
     case "$option" in
     --screenshot) PACKAGES="$PACKAGES xvfb xauth" ;;

@@ -112,7 +112,9 @@ HexRecordCheck CheckHexRecord(std::size_t index, const std::string& line) {
         return {{}, Problem(index, "record type is " + Hex2(record.type) + ", not 00 to 05.")};
     }
     if (record.type == DataRecordType && record.count > MaxDataRecordBytes) {
-        return {{}, Problem(index, "data record has more than 17 data bytes.")};
+        return {{},
+                Problem(index, "data record has " + std::to_string(record.count) +
+                                   " data bytes, more than the 17 that one boot loader command carries.")};
     }
     unsigned sum = 0;
     for (std::size_t k = 0; k + 1 < pairs; ++k) {

@@ -186,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {Header, Erase, Eighteen},
                   {},
                   2,
-                  "Firmware file line 2: data record has more than 17 data bytes."},
+                  "Firmware file line 2: data record has 18 data bytes, more than the 17 that one boot "
+                  "loader command "
+                  "carries."},
         CheckCase{"DataRunsPastAddressFFFF",
                   {Header, Erase, ":10FFF800000102030405060708090A0B0C0D0E0F81"},
                   {},

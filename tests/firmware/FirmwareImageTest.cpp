@@ -82,6 +82,71 @@ TEST(FirmwareImageTest, AProgramAcross64KiBIsRefusedBeforeAnyErase) {
     EXPECT_NE(rig.view.hidden.back(), "Success Update!");
 }
 
+// The sample as a whole program for a microcontroller, built with SDCC.
+struct SdccImage {
+    const char* mcu;
+    std::string Path(const char* file) const {
+        return std::string(SERVO_SDCC_DIR) + "/sdcc-" + mcu + "/" + file;
+    }
+};
+
+void PrintTo(const SdccImage& image, std::ostream* os) {
+    *os << image.mcu;
+}
+
+class SdccImageTest : public ::testing::TestWithParam<SdccImage> {};
+
+// packihx's 16-byte records, out of address order as the linker placed them: the flash ends up
+// as makebin's binary of the linker's file, byte for byte, with nothing else written.
+TEST_P(SdccImageTest, RepackedIntoSixteenByteRecordsItFlashesAsTheToolchainsBinary) {
+    const std::string binary = ReadWholeFile(GetParam().Path("ServoFirmware.bin").c_str());
+    ASSERT_GT(binary.size(), SampleAddress + 500u) << "SDCC built the program";
+    ASSERT_LE(binary.size(), sim::SimBootLoader::FlashSize);
+    const std::vector<std::string> lines = SampleFirmwareLines(GetParam().Path("ServoFirmware.hex").c_str());
+
+    UpdateRig rig;
+    rig.Tick();
+    rig.ChooseFirmware(JoinLines(lines));
+    rig.update.imgUPFClick();
+
+    ASSERT_EQ(rig.view.hidden.back(), "Success Update!");
+    const auto& flash = rig.bootLoader.flash;
+    EXPECT_TRUE(std::equal(binary.begin(), binary.end(), flash.begin(),
+                           [](char b, std::uint8_t f) { return static_cast<std::uint8_t>(b) == f; }));
+    EXPECT_TRUE(std::all_of(flash.begin() + static_cast<long>(binary.size()), flash.end(),
+                            [](std::uint8_t b) { return b == 0xFF; }));
+}
+
+// The linker's own file has records of up to 32 bytes, more than one boot loader command
+// carries: refused before anything is erased, naming the first such record.
+TEST_P(SdccImageTest, TheLinkersLongRecordsAreRefusedBeforeAnyErase) {
+    const std::vector<std::string> lines = SampleFirmwareLines(GetParam().Path("ServoFirmware.ihx").c_str());
+    const auto longRecord = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.size() > 3 && line[0] == ':' && std::stoi(line.substr(1, 2), nullptr, 16) > 17;
+    });
+    ASSERT_NE(longRecord, lines.end()) << "the linker wrote records longer than 17 bytes";
+    const std::string expected = "Firmware file line " + std::to_string(longRecord - lines.begin()) +
+                                 ": data record has " +
+                                 std::to_string(std::stoi(longRecord->substr(1, 2), nullptr, 16)) +
+                                 " data bytes, more than the 17 that one boot loader command carries.";
+
+    UpdateRig rig;
+    rig.Tick();
+    rig.ChooseFirmware(JoinLines(lines));
+    rig.update.imgUPFClick();
+
+    EXPECT_TRUE(rig.bootLoader.erases.empty());
+    EXPECT_EQ(rig.bootLoader.dataRecords, 0);
+    EXPECT_NE(std::find(rig.view.hidden.begin(), rig.view.hidden.end(), expected), rig.view.hidden.end())
+        << expected << "\n"
+        << ::testing::PrintToString(rig.view.hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdcc, SdccImageTest, ::testing::Values(SdccImage{"stm8"}, SdccImage{"mcs51"}),
+                         [](const ::testing::TestParamInfo<SdccImage>& info) {
+                             return std::string(info.param.mcu);
+                         });
+
 // The demo's --make-firmware --image wraps objcopy's output as it stands, whatever its line
 // ends; the file flashes as the program, nothing else.
 TEST(FirmwareImageTest, TheDemosWrapperAroundObjcopysOutputFlashesTheProgram) {
