@@ -56,7 +56,7 @@ for binary in src/app/servo-programmer src/app/servo-programmer-demo src/cli/ser
     [ -x "$build_dir/$binary" ] || cannot "$build_dir/$binary is missing: build first"
 done
 # The compiled program that the command line flashes, built with the tests.
-for image in ServoFirmware.hex ServoFirmware.bin; do
+for image in sdcc-stm8/ServoFirmware.hex sdcc-stm8/ServoFirmware.bin; do
     [ -s "$build_dir/tests/firmware/$image" ] || cannot "$build_dir/tests/firmware/$image is missing: build the tests first"
 done
 

@@ -184,29 +184,30 @@ scenario_late_reply() {
     ! output_has second 1 "opened" || fail "the second adapter was opened"
 }
 
-# od's bytes at OFFSET, COUNT of them, as upper-case hexadecimal: " 78 40".
-# The program the build compiled for the update tests (tests/firmware): objcopy's Intel HEX of
-# its .text at 0x1000 and the same bytes as a plain binary.
-SAMPLE_HEX="$BUILD_DIR/tests/firmware/ServoFirmware.hex"
-SAMPLE_BIN="$BUILD_DIR/tests/firmware/ServoFirmware.bin"
+# The program the build compiled for the update tests (tests/firmware), as SDCC built it for an
+# STM8 microcontroller at 0x1000: packihx's Intel HEX of it and makebin's binary from address 0
+# (0xFF where nothing is written), the one contiguous range that fills.
+SAMPLE_HEX="$BUILD_DIR/tests/firmware/sdcc-stm8/ServoFirmware.hex"
+SAMPLE_BIN="$BUILD_DIR/tests/firmware/sdcc-stm8/ServoFirmware.bin"
 SAMPLE_SIZE=$(stat -c %s "$SAMPLE_BIN")
-SAMPLE_RANGE=$(printf '0x1000-0x%04X' $((0x1000 + SAMPLE_SIZE - 1)))
+SAMPLE_RANGE=$(printf '0x1000-0x%04X' $((SAMPLE_SIZE - 1)))
 
 # A firmware file around the sample's Intel HEX, as the demo makes it.
 make_sample_firmware() {
     "$DEMO" --make-firmware "$1" --image "$SAMPLE_HEX" >/dev/null || fail "no firmware file from $SAMPLE_HEX"
 }
 
-# The saved 64 KiB flash ($1) holds the sample's bytes at 0x1000 and nothing anywhere else.
+# The saved 64 KiB flash ($1) is makebin's binary of the program, byte for byte, and nothing is
+# written after it.
 flash_holds_sample() {
     [ "$(stat -c %s "$1")" = 65536 ] || fail "the saved flash is not 64 KiB"
-    tail -c +4097 "$1" | head -c "$SAMPLE_SIZE" | cmp -s - "$SAMPLE_BIN" ||
-        fail "the flash at 0x1000 is not the program's $SAMPLE_SIZE bytes"
-    [ -z "$(head -c 4096 "$1" | od -v -A n -t x1 | tr -d ' \nf')" ] || fail "something was written below 0x1000"
-    [ -z "$(tail -c +$((4097 + SAMPLE_SIZE)) "$1" | od -v -A n -t x1 | tr -d ' \nf')" ] ||
+    head -c "$SAMPLE_SIZE" "$1" | cmp -s - "$SAMPLE_BIN" ||
+        fail "the flash's first $SAMPLE_SIZE bytes are not the program's binary"
+    [ -z "$(tail -c +$((SAMPLE_SIZE + 1)) "$1" | od -v -A n -t x1 | tr -d ' \nf')" ] ||
         fail "something was written after the program"
 }
 
+# od's bytes at OFFSET, COUNT of them, as upper-case hexadecimal: " 78 40".
 bytes_at() { od -v -A n -j "$2" -N "$3" -t x1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' ' ' | sed 's/ $//'; }
 
 scenario_cli_commands() {
@@ -243,7 +244,7 @@ scenario_cli_commands() {
     step "without --yes, with standard input not a terminal: refused at once with 2"
     cli refused -- set travel=100
     cli_status refused 2 || fail "set without --yes did not end with 2"
-    step "a compiled program as firmware file: checked, flashed, in the boot loader's flash byte for byte"
+    step "a microcontroller program (SDCC) as firmware file: checked, flashed, in the flash byte for byte"
     make_sample_firmware "$scratch/sample.sfw"
     cli check -- check "$scratch/sample.sfw"
     cli_said check out "address ranges: $SAMPLE_RANGE" || fail "check did not show the address range $SAMPLE_RANGE"
