@@ -72,6 +72,7 @@ FirmwareSummary SummariseFirmwareFile(cipher::TXAes& xs1, const std::string& pat
         summary.recordsThroughLine.push_back(records);
     }
     summary.ranges = Merge(std::move(ranges));
+    summary.base = firmware::FirmwareDataBase(summary.lines);
     return summary;
 }
 
@@ -87,7 +88,11 @@ std::string SummaryText(const FirmwareSummary& s) {
         out += " (none)";
     for (const AddressRange& r : s.ranges)
         out += " " + Hex(r.first, 4) + "-" + Hex(r.last, 4);
-    return out + "\n";
+    out += "\n";
+    if (s.base != 0)
+        out += "address base: " + Hex(s.base, 8) +
+               " (the file's addresses; the boot loader is sent the low 16 bits)\n";
+    return out;
 }
 
 } // namespace servo::cli

@@ -28,7 +28,8 @@ struct FirmwareSummary {
     int eraseRecords = 0;
     int dataRecords = 0;
     std::uint32_t dataBytes = 0;
-    std::vector<AddressRange> ranges;    // merged, in address order
+    std::vector<AddressRange> ranges;    // merged, in address order, as the boot loader is sent them
+    std::uint32_t base = 0;              // what the file's extended address records add to them
     std::vector<int> recordsThroughLine; // records sent once line j has been walked
 };
 

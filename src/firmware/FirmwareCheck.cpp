@@ -226,4 +226,23 @@ std::optional<FirmwareTextProblem> CheckFirmwareText(const std::vector<std::stri
     return std::nullopt;
 }
 
+std::uint32_t FirmwareDataBase(const std::vector<std::string>& lines) {
+    std::uint32_t base = 0;
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+        if (lines[index].empty() || lines[index][0] != ':') {
+            continue;
+        }
+        const std::optional<HexRecord> record = CheckHexRecord(index, lines[index]).record;
+        if (!record) {
+            continue;
+        }
+        if (record->type == ExtendedSegmentAddressType || record->type == ExtendedLinearAddressType) {
+            base = record->base;
+        } else if (record->type == DataRecordType && record->count > 0) {
+            return base;
+        }
+    }
+    return 0;
+}
+
 } // namespace servo::firmware

@@ -5,6 +5,7 @@
 // firmware is still intact.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,5 +45,11 @@ struct FirmwareTextProblem {
 // Such a text is walked by the update exactly as the firmware text's own rules walk it.
 std::optional<FirmwareTextProblem> CheckFirmwareText(const std::vector<std::string>& lines,
                                                      std::optional<std::size_t> nulBeforeMoreText);
+
+// Where the file places its data: the base that the extended address records (type 02 or 04)
+// before the first data record set; 0 when none does or the text writes no data. For a text
+// that CheckFirmwareText accepts every data byte lies under this one base; the boot loader is
+// sent only the low 16 bits of each address.
+std::uint32_t FirmwareDataBase(const std::vector<std::string>& lines);
 
 } // namespace servo::firmware

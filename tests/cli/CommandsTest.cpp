@@ -51,6 +51,11 @@ void RunCases(const std::vector<Case>& cases) {
 TEST(CliCommands, MainPaths) {
     TempDir dir;
     const std::string firmware = WriteFirmwareFile(dir, "demo.sfw", sim::DemoFirmwareText());
+    // Linked at 0x08001000: objcopy's extended linear address record before the data.
+    const std::string linkedHigh =
+        WriteFirmwareFile(dir, "high.sfw",
+                          "@0A1BHIGH\r\n$1004\r\n:020000040800F2\r\n:"
+                          "10100000214601360121470136007EFE09D2190131\r\n:00000001FF\r\n");
     RunCases({
         {"A",
          {"info"},
@@ -74,6 +79,12 @@ TEST(CliCommands, MainPaths) {
          ExitDone,
          "model code: 0A1B\nmodel name: DEMO0001\nerase records: 1\ndata records: 64 (1024 bytes)\n"
          "address ranges: 0x1000-0x13FF\n",
+         ""},
+        {"A",
+         {"check", linkedHigh},
+         ExitDone,
+         "address ranges: 0x1000-0x100F\n"
+         "address base: 0x08000000 (the file's addresses; the boot loader is sent the low 16 bits)\n",
          ""},
         {"A", {"--yes", "flash", firmware}, ExitDone, "", "Success Update!"},
         // No servo needed: a servo whose firmware is damaged answers no status query.

@@ -243,6 +243,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "Firmware file line 1: data record is not hexadecimal."}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
+TEST(FirmwareDataBaseTest, IsTheBaseSetBeforeTheFirstData) {
+    struct Case {
+        Lines lines;
+        std::uint32_t base;
+    };
+    const Case cases[] = {
+        {{Header, Erase, Sixteen, EndOfFile}, 0},
+        {{Header, Erase, ":020000040800F2", Sixteen, EndOfFile}, 0x08000000},
+        {{Header, Erase, ":020000021000EC", Sixteen}, 0x00010000},
+        // The last base before the data counts; an empty data record is no data; a base after
+        // the data adds to nothing.
+        {{Header, ":020000040001F9", ":020000040800F2", ":0000000000", Sixteen, ":020000040000FA"},
+         0x08000000},
+        {{Header, ":020000040800F2"}, 0}, // no data to place
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirmwareDataBase(c.lines), c.base) << ::testing::PrintToString(c.lines);
+}
+
 TEST(CheckFirmwareTextTest, LineNumbersAreIndicesOfTheSplitText) {
     const std::string plain = Header + "\r\n" + Erase + "\r\n\r\n" + Sixteen + "\n:0100000055GA\r";
     const SplitText text =
