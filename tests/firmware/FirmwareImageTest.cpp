@@ -1,6 +1,8 @@
-// A firmware file made from a real program: the sample program's .text as Intel HEX (objcopy
-// -O ihex) inside a firmware text, encrypted in the firmware file format, flashed through the
-// simulated boot loader and compared byte for byte with objcopy -O binary of the same section.
+// Firmware files made from real programs by real toolchains, inside a firmware text, encrypted
+// in the firmware file format and flashed through the simulated boot loader: the sample
+// program's .text as GCC and objcopy write it (-O ihex, placed at 0x1000, linked high, across
+// 64 KiB), compared byte for byte with objcopy -O binary of the same section, and the whole
+// program as SDCC builds it for two microcontrollers, compared with makebin's binary.
 
 #include "firmware/SampleImage.h"
 #include "sim/DemoFirmware.h"
@@ -10,17 +12,38 @@
 namespace servo::testing {
 namespace {
 
-// The image at SampleAddress and nothing written anywhere else.
+// A rig in which the user chose this firmware text and clicked UPF.
+std::unique_ptr<UpdateRig> UpdateWith(const std::string& text) {
+    auto rig = std::make_unique<UpdateRig>();
+    rig->Tick();
+    rig->ChooseFirmware(text);
+    rig->update.imgUPFClick();
+    return rig;
+}
+
+// The image at `address` and nothing written anywhere else.
+template <typename Bytes>
 ::testing::AssertionResult
-FlashHoldsOnly(const std::array<std::uint8_t, sim::SimBootLoader::FlashSize>& flash,
-               const std::vector<std::uint8_t>& image) {
-    const auto at = flash.begin() + SampleAddress;
-    if (!std::equal(image.begin(), image.end(), at))
-        return ::testing::AssertionFailure() << "the flash at 0x1000 is not the image";
+FlashHoldsOnly(const std::array<std::uint8_t, sim::SimBootLoader::FlashSize>& flash, const Bytes& image,
+               std::size_t address = SampleAddress) {
+    const auto at = flash.begin() + static_cast<long>(address);
+    if (!std::equal(image.begin(), image.end(), at,
+                    [](auto b, std::uint8_t f) { return static_cast<std::uint8_t>(b) == f; }))
+        return ::testing::AssertionFailure() << "the flash is not the image";
     const auto erased = [](std::uint8_t b) { return b == 0xFF; };
     if (!std::all_of(flash.begin(), at, erased) ||
         !std::all_of(at + static_cast<long>(image.size()), flash.end(), erased))
         return ::testing::AssertionFailure() << "something was written outside the image";
+    return ::testing::AssertionSuccess();
+}
+
+// Nothing erased or written, and this line in the log.
+::testing::AssertionResult RefusedBeforeAnyErase(const UpdateRig& rig, const std::string& line) {
+    if (!rig.bootLoader.erases.empty() || rig.bootLoader.dataRecords != 0)
+        return ::testing::AssertionFailure() << "the boot loader was sent records";
+    if (std::find(rig.view.hidden.begin(), rig.view.hidden.end(), line) == rig.view.hidden.end())
+        return ::testing::AssertionFailure()
+               << "no \"" << line << "\" in " << ::testing::PrintToString(rig.view.hidden);
     return ::testing::AssertionSuccess();
 }
 
@@ -31,15 +54,12 @@ TEST(FirmwareImageTest, AProgramFlashesThroughTheBootLoaderByteForByte) {
     const std::vector<std::string> lines = SampleFirmwareLines();
     ASSERT_EQ(lines.back(), ":00000001FF");
 
-    UpdateRig rig;
-    rig.Tick();
-    rig.ChooseFirmware(JoinLines(lines));
-    rig.update.imgUPFClick();
+    const auto rig = UpdateWith(JoinLines(lines));
 
-    ASSERT_EQ(rig.view.hidden.back(), "Success Update!");
-    EXPECT_TRUE(FlashHoldsOnly(rig.bootLoader.flash, image));
-    EXPECT_EQ(rig.bootLoader.erases.size(), 2u);
-    EXPECT_EQ(rig.bootLoader.dataRecords, static_cast<int>((image.size() + 15) / 16));
+    ASSERT_EQ(rig->view.hidden.back(), "Success Update!");
+    EXPECT_TRUE(FlashHoldsOnly(rig->bootLoader.flash, image));
+    EXPECT_EQ(rig->bootLoader.erases.size(), 2u);
+    EXPECT_EQ(rig->bootLoader.dataRecords, static_cast<int>((image.size() + 15) / 16));
 }
 
 // Linked at 0x08001000, objcopy puts one extended linear address record (0x0800) before the
@@ -49,13 +69,10 @@ TEST(FirmwareImageTest, AProgramLinkedHighFlashesAtItsLow16Bits) {
     const std::vector<std::string> lines = SampleFirmwareLines(SERVO_SAMPLE_HIGH_HEX);
     ASSERT_EQ(lines[3], ":020000040800F2") << "objcopy wrote the base first";
 
-    UpdateRig rig;
-    rig.Tick();
-    rig.ChooseFirmware(JoinLines(lines));
-    rig.update.imgUPFClick();
+    const auto rig = UpdateWith(JoinLines(lines));
 
-    ASSERT_EQ(rig.view.hidden.back(), "Success Update!");
-    EXPECT_TRUE(FlashHoldsOnly(rig.bootLoader.flash, image));
+    ASSERT_EQ(rig->view.hidden.back(), "Success Update!");
+    EXPECT_TRUE(FlashHoldsOnly(rig->bootLoader.flash, image));
 }
 
 // Placed from 0xFF80, the program runs past 64 KiB: objcopy's segment address record moves the
@@ -67,19 +84,13 @@ TEST(FirmwareImageTest, AProgramAcross64KiBIsRefusedBeforeAnyErase) {
     ASSERT_NE(base, lines.end()) << "objcopy wrote a segment base for the part above 64 KiB";
     const long line = base - lines.begin() + 1;
 
-    UpdateRig rig;
-    rig.Tick();
-    rig.ChooseFirmware(JoinLines(lines));
-    rig.update.imgUPFClick();
+    const auto rig = UpdateWith(JoinLines(lines));
 
-    EXPECT_TRUE(rig.bootLoader.erases.empty());
-    EXPECT_EQ(rig.bootLoader.dataRecords, 0);
-    EXPECT_TRUE(std::any_of(rig.view.hidden.begin(), rig.view.hidden.end(), [&](const std::string& l) {
-        return l == "Firmware file line " + std::to_string(line) +
-                        ": data record is at 0x00010000, under another address base than the first data (at "
-                        "0x0000FF80); the boot loader takes 16-bit addresses only.";
-    })) << ::testing::PrintToString(rig.view.hidden);
-    EXPECT_NE(rig.view.hidden.back(), "Success Update!");
+    EXPECT_TRUE(RefusedBeforeAnyErase(
+        *rig, "Firmware file line " + std::to_string(line) +
+                  ": data record is at 0x00010000, under another address base than the first data (at "
+                  "0x0000FF80); the boot loader takes 16-bit addresses only."));
+    EXPECT_NE(rig->view.hidden.back(), "Success Update!");
 }
 
 // The sample as a whole program for a microcontroller, built with SDCC.
@@ -104,17 +115,10 @@ TEST_P(SdccImageTest, RepackedIntoSixteenByteRecordsItFlashesAsTheToolchainsBina
     ASSERT_LE(binary.size(), sim::SimBootLoader::FlashSize);
     const std::vector<std::string> lines = SampleFirmwareLines(GetParam().Path("ServoFirmware.hex").c_str());
 
-    UpdateRig rig;
-    rig.Tick();
-    rig.ChooseFirmware(JoinLines(lines));
-    rig.update.imgUPFClick();
+    const auto rig = UpdateWith(JoinLines(lines));
 
-    ASSERT_EQ(rig.view.hidden.back(), "Success Update!");
-    const auto& flash = rig.bootLoader.flash;
-    EXPECT_TRUE(std::equal(binary.begin(), binary.end(), flash.begin(),
-                           [](char b, std::uint8_t f) { return static_cast<std::uint8_t>(b) == f; }));
-    EXPECT_TRUE(std::all_of(flash.begin() + static_cast<long>(binary.size()), flash.end(),
-                            [](std::uint8_t b) { return b == 0xFF; }));
+    ASSERT_EQ(rig->view.hidden.back(), "Success Update!");
+    EXPECT_TRUE(FlashHoldsOnly(rig->bootLoader.flash, binary, 0));
 }
 
 // The linker's own file has records of up to 32 bytes, more than one boot loader command
@@ -130,16 +134,9 @@ TEST_P(SdccImageTest, TheLinkersLongRecordsAreRefusedBeforeAnyErase) {
                                  std::to_string(std::stoi(longRecord->substr(1, 2), nullptr, 16)) +
                                  " data bytes, more than the 17 that one boot loader command carries.";
 
-    UpdateRig rig;
-    rig.Tick();
-    rig.ChooseFirmware(JoinLines(lines));
-    rig.update.imgUPFClick();
+    const auto rig = UpdateWith(JoinLines(lines));
 
-    EXPECT_TRUE(rig.bootLoader.erases.empty());
-    EXPECT_EQ(rig.bootLoader.dataRecords, 0);
-    EXPECT_NE(std::find(rig.view.hidden.begin(), rig.view.hidden.end(), expected), rig.view.hidden.end())
-        << expected << "\n"
-        << ::testing::PrintToString(rig.view.hidden);
+    EXPECT_TRUE(RefusedBeforeAnyErase(*rig, expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdcc, SdccImageTest, ::testing::Values(SdccImage{"stm8"}, SdccImage{"mcs51"}),
@@ -159,14 +156,11 @@ TEST(FirmwareImageTest, TheDemosWrapperAroundObjcopysOutputFlashesTheProgram) {
         cr += c == '\n' ? '\r' : c;
     }
     for (const std::string& input : {hex, crlf, cr, "\n" + hex + "\n\n"}) {
-        UpdateRig rig;
-        rig.Tick();
-        rig.ChooseFirmware(sim::FirmwareTextAround(input));
-        rig.update.imgUPFClick();
+        const auto rig = UpdateWith(sim::FirmwareTextAround(input));
 
-        ASSERT_EQ(rig.view.hidden.back(), "Success Update!");
-        EXPECT_TRUE(FlashHoldsOnly(rig.bootLoader.flash, image));
-        EXPECT_EQ(rig.bootLoader.dataRecords, static_cast<int>((image.size() + 15) / 16));
+        ASSERT_EQ(rig->view.hidden.back(), "Success Update!");
+        EXPECT_TRUE(FlashHoldsOnly(rig->bootLoader.flash, image));
+        EXPECT_EQ(rig->bootLoader.dataRecords, static_cast<int>((image.size() + 15) / 16));
     }
 }
 
