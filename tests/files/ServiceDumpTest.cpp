@@ -233,6 +233,37 @@ TEST_F(ImportServiceDumpTest, AMalformedDumpIsReportedByLineAndStoresNothing) {
     EXPECT_EQ(destination[0], 0xEE) << "nothing stored before every line was read";
 }
 
+// A dump has no checksum: in CBC a changed cipher byte garbles its own block and changes the
+// same bit of the next one. Every one-bit change of a whole dump, at every byte, either is
+// refused with nothing stored or imports exactly the dump's bytes: never a changed value.
+TEST_F(ImportServiceDumpTest, EveryOneBitCorruptionIsRefusedOrImportsTheSameBytes) {
+    const std::vector<std::uint8_t> good = EncryptDumpText(DumpText("SV-A100", FullBlock));
+    int refused = 0, same = 0;
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (std::uint8_t mask : {0x01, 0x80}) {
+            std::vector<std::uint8_t> corrupt = good;
+            corrupt[at] ^= mask;
+            destination.fill(0xEE);
+            platform.openAnswers.push_back(dir.Write("corrupt.svc", corrupt));
+            const files::ImportResult result = Import();
+            if (result == files::ImportResult::Imported) {
+                ASSERT_TRUE(std::equal(FullBlock.begin(), FullBlock.end(), destination.begin()))
+                    << "byte " << at << " ^ " << int{mask} << " imported other bytes";
+                ++same;
+            } else {
+                ASSERT_TRUE(
+                    std::all_of(destination.begin(), destination.end(), [](auto b) { return b == 0xEE; }))
+                    << "byte " << at << " ^ " << int{mask} << " was refused after storing bytes";
+                ++refused;
+            }
+        }
+    }
+    // The text fills the first blocks: a change there is refused. A change in the zeros behind
+    // the text's end changes nothing the import reads.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(same, 0);
+}
+
 TEST_F(ImportServiceDumpTest, CancelledOrUnreadableChoices) {
     EXPECT_EQ(Import(), files::ImportResult::Refused); // dialog cancelled
     platform.openAnswers.push_back(dir.Path().string());
