@@ -117,7 +117,14 @@ void Firmware(Corpus& corpus) {
     corpus.Add("firmware_text", "every-line-kind",
                Text("@0A1BSV-A100 \r$2004\r \t\r\x1A\r" + Record(0, {0x10, 0x00}, 2) + "\r" +
                     Record(0, {0x08, 0x00, 0x01, 0x31}, 5) + "\r" + Record(0, {0, 0, 0x10, 0}, 3) + "\r" +
-                    Record(0xFFF8, Bytes(17, 0x5A)) + "\r:00000001FF\r" + std::string(1, '\0') + "trailer"));
+                    Record(0xFFE0, Bytes(17, 0x5A)) + "\r:00000001FF\r" + std::string(1, '\0') + "trailer"));
+    // Extended address records: one base for all data (whole), data under two bases (refused).
+    corpus.Add("firmware_text", "address-bases",
+               Text("@0A1BSV-A100 \n$1004\n" + Record(0, {0x08, 0x00}, 4) + "\n" + Record(0x1000, {1, 2, 3}) +
+                    "\n" + Record(0, {0x10, 0x00}, 2) + "\n:00000001FF\n"));
+    corpus.Add("firmware_text", "two-bases",
+               Text("@0A1BSV-A100 \n$1004\n" + Record(0xFFF0, {1, 2}) + "\n" + Record(0, {0x10, 0x00}, 2) +
+                    "\n" + Record(0, {3, 4}) + "\n:00000001FF\n"));
     corpus.Add("firmware_text", "cut-by-nul",
                Text("@0A1BSV-A100 \n$2004\n" + Record(0x2000, {1, 2, 3}) + "\n" + std::string(1, '\0') +
                     Record(0x2003, {4}) + "\n:00000001FF\n"));
