@@ -10,7 +10,7 @@
 # What the real stack does differently from the simulator, and the scenarios expect: through
 # uhid the adapter has no USB parent, so hidapi reads an empty vendor string and the tool never
 # sends the status LED command (only to a vendor named "STM32"); the product string is the
-# uhid device's name.
+# uhid device's name; an input report shorter than the descriptor's never reaches hidraw.
 
 # shellcheck disable=SC2034 # read by guest.sh
 SCENARIOS="
@@ -21,6 +21,7 @@ SCENARIOS="
     acl_access
     other_device_ignored
     late_reply
+    short_reply
     cli_commands
     cli_flash_unplug
     cli_permission_denied
@@ -182,6 +183,25 @@ scenario_late_reply() {
     wait_log 1 "Servo plug-in!"
     eventually 10 "the held adapter's servo was not read" name_read SV-A100
     ! output_has second 1 "opened" || fail "the second adapter was opened"
+}
+
+scenario_short_reply() {
+    start_adapter adapter --family A
+    # The kernel drops an input report shorter than the report descriptor declares: the tool
+    # sees no answer at all, and its own check of the length has nothing to do here.
+    step "every reply to a memory read cut to 20 of its 64 bytes: nothing of them is taken as read"
+    control adapter "short-reply 20 CD 0 0"
+    eventually 10 "the rule was not taken" output_has adapter 1 "short replies of 20 bytes on command CD"
+    cli cut -- read --json
+    output_has adapter 1 "reply to command CD cut to 20 bytes" || fail "no reply was cut"
+    ! cli_status cut 0 || fail "read ended with 0 on replies cut short"
+    ! grep -q '"settings"' "$scratch/cut.stdout.txt" || fail "read showed settings from replies cut short"
+    step "whole replies again: the same read shows the servo's settings"
+    control adapter clear-faults
+    eventually 10 "the rule was not cleared" output_has adapter 1 "faults cleared"
+    cli whole -- read --json
+    { cli_status whole 0 && grep -q '"travel": 200' "$scratch/whole.stdout.txt"; } ||
+        fail "read did not show the servo's settings"
 }
 
 # The program the build compiled for the update tests (tests/firmware), as SDCC built it for an

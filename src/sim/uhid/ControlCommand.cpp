@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace servo::sim::uhid {
@@ -53,6 +54,36 @@ ParsedControlLine Command(ControlCommand command) {
     return {std::move(command), {}};
 }
 
+// Which exchanges a rule hits: [CODE|any] [NTH] [COUNT], from words[first] on.
+struct Target {
+    std::optional<std::uint8_t> code;
+    int nth = 0;
+    int count = 1;
+};
+
+std::variant<Target, std::string> ParseTarget(const std::vector<std::string_view>& words, std::size_t first) {
+    Target target;
+    if (words.size() > first && words[first] != "any") {
+        std::optional<int> value = Number(words[first], 16);
+        if (!value || *value > 0xFF)
+            return "command code '" + std::string(words[first]) + "' is not a hexadecimal byte";
+        target.code = static_cast<std::uint8_t>(*value);
+    }
+    if (words.size() > first + 1) {
+        std::optional<int> value = Number(words[first + 1], 10);
+        if (!value)
+            return "NTH '" + std::string(words[first + 1]) + "' is not a number";
+        target.nth = *value;
+    }
+    if (words.size() > first + 2) {
+        std::optional<int> value = Number(words[first + 2], 10);
+        if (!value)
+            return "COUNT '" + std::string(words[first + 2]) + "' is not a number";
+        target.count = *value;
+    }
+    return target;
+}
+
 ParsedControlLine ParseFault(const std::vector<std::string_view>& words) {
     if (words.size() < 2 || words.size() > 5)
         return Error("usage: fault KIND [CODE|any] [NTH] [COUNT]");
@@ -63,30 +94,30 @@ ParsedControlLine ParseFault(const std::vector<std::string_view>& words) {
     }
     if (!kind)
         return Error("unknown fault kind '" + std::string(words[1]) + "'");
-    std::optional<std::uint8_t> code;
-    if (words.size() > 2 && words[2] != "any") {
-        std::optional<int> value = Number(words[2], 16);
-        if (!value || *value > 0xFF)
-            return Error("command code '" + std::string(words[2]) + "' is not a hexadecimal byte");
-        code = static_cast<std::uint8_t>(*value);
-    }
-    int nth = 0;
-    int count = 1;
-    if (words.size() > 3) {
-        std::optional<int> value = Number(words[3], 10);
-        if (!value)
-            return Error("NTH '" + std::string(words[3]) + "' is not a number");
-        nth = *value;
-    }
-    if (words.size() > 4) {
-        std::optional<int> value = Number(words[4], 10);
-        if (!value)
-            return Error("COUNT '" + std::string(words[4]) + "' is not a number");
-        count = *value;
-    }
+    auto target = ParseTarget(words, 2);
+    if (const std::string* error = std::get_if<std::string>(&target))
+        return Error(*error);
+    const Target& t = std::get<Target>(target);
     ControlCommand command;
     command.kind = ControlCommand::Kind::Fault;
-    command.fault = FaultRule(*kind, code, nth, count);
+    command.fault = FaultRule(*kind, t.code, t.nth, t.count);
+    return Command(std::move(command));
+}
+
+ParsedControlLine ParseShortReply(const std::vector<std::string_view>& words) {
+    if (words.size() < 2 || words.size() > 5)
+        return Error("usage: short-reply LENGTH [CODE|any] [NTH] [COUNT]");
+    std::optional<int> length = Number(words[1], 10);
+    if (!length || *length < 1 || *length >= static_cast<int>(link::ReportSize))
+        return Error("LENGTH '" + std::string(words[1]) + "' is not 1 to " +
+                     std::to_string(link::ReportSize - 1));
+    auto target = ParseTarget(words, 2);
+    if (const std::string* error = std::get_if<std::string>(&target))
+        return Error(*error);
+    const Target& t = std::get<Target>(target);
+    ControlCommand command;
+    command.kind = ControlCommand::Kind::ShortReply;
+    command.shortReply = ShortReplyRule{*length, t.code, t.nth, t.count};
     return Command(std::move(command));
 }
 
@@ -122,6 +153,8 @@ ParsedControlLine ParseControlLine(std::string_view line) {
         return alone(ControlCommand::Kind::Quit);
     if (verb == "fault")
         return ParseFault(words);
+    if (verb == "short-reply")
+        return ParseShortReply(words);
     if (verb == "servo") {
         if (words.size() != 2 || (words[1] != "in" && words[1] != "out"))
             return Error("usage: servo in|out");

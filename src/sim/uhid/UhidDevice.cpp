@@ -91,13 +91,14 @@ std::string UhidDevice::Destroy() {
     return error;
 }
 
-std::string UhidDevice::SendInput(const link::Report& report) {
+std::string UhidDevice::SendInput(const link::Report& report, std::size_t length) {
     if (!created_)
         return "the device is not there";
+    length = std::min(length, report.size());
     uhid_event event{};
     event.type = UHID_INPUT2;
-    event.u.input2.size = static_cast<__u16>(report.size());
-    std::copy(report.begin(), report.end(), event.u.input2.data);
+    event.u.input2.size = static_cast<__u16>(length);
+    std::copy_n(report.begin(), length, event.u.input2.data);
     return Write(&event, sizeof event);
 }
 

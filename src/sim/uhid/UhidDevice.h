@@ -47,8 +47,9 @@ public:
     std::string Destroy();
     bool Created() const { return created_; }
 
-    // Sends one input report (report id first). Empty on success, else the reason.
-    std::string SendInput(const link::Report& report);
+    // Sends one input report (report id first), or only its first `length` bytes. Empty on
+    // success, else the reason.
+    std::string SendInput(const link::Report& report, std::size_t length = link::ReportSize);
 
     // Reads the next event; call when the descriptor is readable. Requests for feature reports
     // are answered here with an error: the adapter has none.

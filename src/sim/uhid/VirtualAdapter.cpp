@@ -131,7 +131,14 @@ void VirtualAdapter::OnOutputReport(const link::Report& report) {
         Say("out " + Hex(report));
     const bool heldBefore = pump_.HeldUntil().has_value();
     const std::int64_t now = NowMs();
-    Send(pump_.OnOutputReport(report, now), false);
+    std::size_t length = link::ReportSize;
+    if (shortReply_ && shortReply_->Hits(report[1])) {
+        length = static_cast<std::size_t>(shortReply_->length);
+        char line[64];
+        std::snprintf(line, sizeof line, "reply to command %.2X cut to %zu bytes", report[1], length);
+        Say(line);
+    }
+    Send(pump_.OnOutputReport(report, now), false, length);
     if (!heldBefore && pump_.HeldUntil()) {
         heldSince_ = now;
         char line[64];
@@ -143,9 +150,9 @@ void VirtualAdapter::OnOutputReport(const link::Report& report) {
         Unplug(" (before the reply)");
 }
 
-void VirtualAdapter::Send(const std::vector<link::Report>& replies, bool late) {
+void VirtualAdapter::Send(const std::vector<link::Report>& replies, bool late, std::size_t firstLength) {
     for (std::size_t i = 0; i < replies.size(); ++i) {
-        std::string error = device_.SendInput(replies[i]);
+        std::string error = device_.SendInput(replies[i], i == 0 ? firstLength : link::ReportSize);
         if (!error.empty()) {
             Say("cannot send a reply: " + error);
             continue;
@@ -189,8 +196,20 @@ void VirtualAdapter::Execute(const ControlCommand& command) {
         Say(text);
         break;
     }
+    case ControlCommand::Kind::ShortReply: {
+        shortReply_ = *command.shortReply;
+        char where[32] = "any command";
+        if (shortReply_->command)
+            std::snprintf(where, sizeof where, "command %.2X", *shortReply_->command);
+        char text[128];
+        std::snprintf(text, sizeof text, "short replies of %d bytes on %s: skips %d, then hits %d (0: all)",
+                      shortReply_->length, where, shortReply_->occurrence, shortReply_->count);
+        Say(text);
+        break;
+    }
     case ControlCommand::Kind::ClearFaults:
         adapter_.ClearFaults();
+        shortReply_.reset();
         Say("faults cleared");
         break;
     case ControlCommand::Kind::LateMs:

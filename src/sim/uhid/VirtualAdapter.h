@@ -52,13 +52,16 @@ public:
 
 private:
     void OnOutputReport(const link::Report& report);
-    void Send(const std::vector<link::Report>& replies, bool late);
+    // Sends the replies; the first cut to `firstLength` bytes.
+    void Send(const std::vector<link::Report>& replies, bool late,
+              std::size_t firstLength = link::ReportSize);
 
     const AdapterOptions& options_;
     SimAdapter adapter_;
     std::unique_ptr<SimServo> servo_;
     SimBootLoader bootLoader_;
     ReplyPump pump_;
+    std::optional<ShortReplyRule> shortReply_;
     UhidDevice device_;
     bool quitting_ = false;
     std::int64_t heldSince_ = 0;
