@@ -187,8 +187,9 @@ scenario_late_reply() {
 
 scenario_short_reply() {
     start_adapter adapter --family A
-    # The kernel drops an input report shorter than the report descriptor declares: the tool
-    # sees no answer at all, and its own check of the length has nothing to do here.
+    # Debian 12's kernel drops an input report shorter than the report descriptor declares
+    # (older kernels passed it on to hidraw as it came): the tool sees no answer at all, and
+    # its own check of the read's length has nothing to do here.
     step "every reply to a memory read cut to 20 of its 64 bytes: nothing of them is taken as read"
     control adapter "short-reply 20 CD 0 0"
     eventually 10 "the rule was not taken" output_has adapter 1 "short replies of 20 bytes on command CD"
