@@ -125,6 +125,15 @@ struct StrictInput {
 };
 ParsedValue ParseStrictValue(const Setting& setting, const StrictInput& input, ServoFamily family);
 
+// The range as text: "1 to 255", "1.000 to 100.000", "release, keep-position", "true, false".
+std::string RangeText(const Setting& setting, const SettingRange& range);
+
+// The percent of full power that a PWM count stands for (100/255 % each), unrounded.
+double PercentOfCount(int count);
+
+// The text in lower case (ASCII letters), for words compared without case.
+std::string LowerCase(std::string_view text);
+
 // The family as a letter ("A".."E"), and back.
 std::string_view FamilyLetter(ServoFamily family);
 std::optional<ServoFamily> FamilyFromLetter(std::string_view letter);
