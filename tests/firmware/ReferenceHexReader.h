@@ -2,8 +2,8 @@
 
 // A reader of firmware texts of the tests' own, written apart from src/firmware: it decides
 // from the plain bytes alone whether a text is a whole firmware script and which erase and
-// write commands a servo should then receive. The fuzz target and the corruption test hold the
-// update to it; it shares no code with the pre-flight check it judges.
+// write commands a servo should then receive. The firmware text fuzz target holds the
+// pre-flight check and the update to it; it shares no code with the check it judges.
 //
 // A whole text: line 0 is "@" and four hex digits, then anything without "$" and without a ":"
 // that would make the update send it (its characters 8-9 "00"); every later line is blank
