@@ -59,7 +59,7 @@ public:
         }
         if (read == 0)
             return false; // time limit reached
-        // The adapter's input reports are whole reports. The system passes a shorter one on as
+        // The adapter's input reports are whole reports. A system may pass a shorter one on as
         // the device sent it; its missing bytes would read as zeros, so it is no answer.
         if (static_cast<std::size_t>(read) < buffer.size())
             return false;

@@ -30,7 +30,7 @@ namespace servo::sim::uhid {
 
 // Replies cut short: the `occurrence`-th exchange (from 0) with command code `command` (any
 // when none) and `count` in a row from there (0: every later one) are answered with input
-// reports of `length` bytes. The system passes such a report on as it is.
+// reports of `length` bytes (Debian 12's kernel drops such a report; older ones passed it on).
 struct ShortReplyRule {
     int length = 0;
     std::optional<std::uint8_t> command;
