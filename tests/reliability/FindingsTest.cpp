@@ -2,6 +2,7 @@
 
 #include "firmware/UpdateRig.h"
 
+#include <cctype>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -43,17 +44,25 @@ TEST_P(UnansweredRecordTest, FailsTheUpdateEvenWhenTheChecksumIsZero) {
     EXPECT_EQ(rig.adapter.ledColours.back(), 'r');
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, UnansweredRecordTest,
-                         ::testing::Values(RecordFault{sim::FaultKind::WriteFails},
-                                           RecordFault{sim::FaultKind::ReadFails},
-                                           RecordFault{sim::FaultKind::NoAnswer},
-                                           RecordFault{sim::FaultKind::Refused},
-                                           RecordFault{sim::FaultKind::ErrorFlag}),
-                         [](const auto& info) {
-                             std::string name = sim::FaultName(info.param.kind);
-                             std::erase(name, ' ');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnansweredRecordTest,
+    ::testing::Values(RecordFault{sim::FaultKind::WriteFails}, RecordFault{sim::FaultKind::ReadFails},
+                      RecordFault{sim::FaultKind::NoAnswer}, RecordFault{sim::FaultKind::Refused},
+                      RecordFault{sim::FaultKind::ErrorFlag}),
+    [](const auto& info) {
+        // "write fails" -> "WriteFails"
+        std::string name;
+        bool wordStart = true;
+        for (char c : std::string(sim::FaultName(info.param.kind))) {
+            if (c == ' ') {
+                wordStart = true;
+                continue;
+            }
+            name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            wordStart = false;
+        }
+        return name;
+    });
 
 } // namespace
 } // namespace servo::testing
