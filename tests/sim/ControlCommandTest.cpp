@@ -64,18 +64,22 @@ TEST(ControlLineTest, ShortRepliesHitTheExchangesTheyName) {
              Case{"short-reply 5 cd 1", {0xCD, 0x8A, 0xCD, 0xCD}, {false, false, true, false}},
              Case{"short-reply 63 any 1 2", {0x8A, 0xCD, 0xCB, 0x8A}, {false, true, true, false}},
              Case{"short-reply 1 0xCD 0 0", {0xCD, 0x8A, 0xCD, 0xCD}, {true, false, true, true}},
+             Case{"small-report", {0x8A, 0xCD}, {true, false}},
+             Case{"small-report CD 0 0", {0xCD, 0x8A, 0xCD}, {true, false, true}},
          }) {
         ParsedControlLine parsed = ParseControlLine(c.line);
         ASSERT_TRUE(parsed.command) << c.line << ": " << parsed.error;
         ASSERT_EQ(parsed.command->kind, Kind::ShortReply) << c.line;
         ShortReplyRule rule = *parsed.command->shortReply;
+        EXPECT_EQ(rule.length == 0, std::string_view(c.line).starts_with("small-report")) << c.line;
         std::vector<bool> hits;
         for (std::uint8_t code : c.codes)
             hits.push_back(rule.Hits(code));
         EXPECT_EQ(hits, c.hits) << c.line;
     }
-    for (const char* wrong : {"short-reply", "short-reply 0", "short-reply 64", "short-reply x",
-                              "short-reply 20 ZZ", "short-reply 20 CD x", "short-reply 20 CD 1 2 3"}) {
+    for (const char* wrong :
+         {"short-reply", "short-reply 0", "short-reply 64", "short-reply x", "short-reply 20 ZZ",
+          "short-reply 20 CD x", "short-reply 20 CD 1 2 3", "small-report ZZ", "small-report CD 1 2 3"}) {
         ParsedControlLine parsed = ParseControlLine(wrong);
         EXPECT_FALSE(parsed.command) << wrong;
         EXPECT_FALSE(parsed.error.empty()) << wrong;

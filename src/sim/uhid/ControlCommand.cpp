@@ -121,6 +121,19 @@ ParsedControlLine ParseShortReply(const std::vector<std::string_view>& words) {
     return Command(std::move(command));
 }
 
+ParsedControlLine ParseSmallReport(const std::vector<std::string_view>& words) {
+    if (words.size() > 4)
+        return Error("usage: small-report [CODE|any] [NTH] [COUNT]");
+    auto target = ParseTarget(words, 1);
+    if (const std::string* error = std::get_if<std::string>(&target))
+        return Error(*error);
+    const Target& t = std::get<Target>(target);
+    ControlCommand command;
+    command.kind = ControlCommand::Kind::ShortReply;
+    command.shortReply = ShortReplyRule{0, t.code, t.nth, t.count};
+    return Command(std::move(command));
+}
+
 } // namespace
 
 const char* FaultKindWord(FaultKind kind) {
@@ -155,6 +168,8 @@ ParsedControlLine ParseControlLine(std::string_view line) {
         return ParseFault(words);
     if (verb == "short-reply")
         return ParseShortReply(words);
+    if (verb == "small-report")
+        return ParseSmallReport(words);
     if (verb == "servo") {
         if (words.size() != 2 || (words[1] != "in" && words[1] != "out"))
             return Error("usage: servo in|out");

@@ -11,6 +11,9 @@
 //   short-reply LENGTH [CODE|any] [NTH] [COUNT]
 //                                       the replies to these exchanges go out as input reports
 //                                       of only LENGTH bytes (report id included, 1 to 63)
+//   small-report [CODE|any] [NTH] [COUNT]
+//                                       the replies to these exchanges go out as the small
+//                                       report: id 5 and the reply's bytes 1 to 19
 //   late-ms MS                          how long a late reply is held back (default 1100)
 //   save-flash FILE | save-block FILE   write the boot loader's flash / the servo's block
 //   quit                                unplug and end
@@ -30,9 +33,10 @@ namespace servo::sim::uhid {
 
 // Replies cut short: the `occurrence`-th exchange (from 0) with command code `command` (any
 // when none) and `count` in a row from there (0: every later one) are answered with input
-// reports of `length` bytes (Debian 12's kernel drops such a report; older ones passed it on).
+// reports of `length` bytes (Debian 12's kernel drops such a report; older ones passed it on),
+// or as the small report of id 5, which is whole for its own id and reaches the host.
 struct ShortReplyRule {
-    int length = 0;
+    int length = 0; // 0: as the small report
     std::optional<std::uint8_t> command;
     int occurrence = 0;
     int count = 1;

@@ -32,6 +32,10 @@ const std::vector<std::uint8_t>& AdapterReportDescriptor() {
         0x95, 0x3F,       //   Report Count (63)
         0x09, 0x03,       //   Usage (3)
         0x91, 0x02,       //   Output (Data, Variable, Absolute)
+        0x85, 0x05,       //   Report ID (5)
+        0x95, 0x13,       //   Report Count (19)
+        0x09, 0x04,       //   Usage (4)
+        0x81, 0x02,       //   Input (Data, Variable, Absolute)
         0xC0,             // End Collection
     };
     return descriptor;

@@ -14,8 +14,12 @@
 namespace servo::sim::uhid {
 
 // The adapter's report descriptor: vendor page 0xFF00, report id 4, one 63-byte input report
-// and one 63-byte output report (64 bytes each with the report id).
+// and one 63-byte output report (64 bytes each with the report id). For the tests it also
+// declares report id 5, a 19-byte input report (20 with the id) that the adapter sends only
+// when told (small-report on the control FIFO): a whole report that is shorter than a reply.
 const std::vector<std::uint8_t>& AdapterReportDescriptor();
+inline constexpr std::uint8_t SmallReportId = 5;
+inline constexpr std::size_t SmallReportSize = 20;
 
 struct DeviceIdentity {
     std::string name; // what the host reads as the product string

@@ -131,14 +131,21 @@ void VirtualAdapter::OnOutputReport(const link::Report& report) {
         Say("out " + Hex(report));
     const bool heldBefore = pump_.HeldUntil().has_value();
     const std::int64_t now = NowMs();
+    std::vector<link::Report> replies = pump_.OnOutputReport(report, now);
     std::size_t length = link::ReportSize;
-    if (shortReply_ && shortReply_->Hits(report[1])) {
-        length = static_cast<std::size_t>(shortReply_->length);
-        char line[64];
-        std::snprintf(line, sizeof line, "reply to command %.2X cut to %zu bytes", report[1], length);
+    if (shortReply_ && shortReply_->Hits(report[1]) && !replies.empty()) {
+        char line[80];
+        if (shortReply_->length == 0) {
+            replies.front()[0] = SmallReportId;
+            length = SmallReportSize;
+            std::snprintf(line, sizeof line, "reply to command %.2X sent as the small report", report[1]);
+        } else {
+            length = static_cast<std::size_t>(shortReply_->length);
+            std::snprintf(line, sizeof line, "reply to command %.2X cut to %zu bytes", report[1], length);
+        }
         Say(line);
     }
-    Send(pump_.OnOutputReport(report, now), false, length);
+    Send(replies, false, length);
     if (!heldBefore && pump_.HeldUntil()) {
         heldSince_ = now;
         char line[64];
@@ -201,9 +208,12 @@ void VirtualAdapter::Execute(const ControlCommand& command) {
         char where[32] = "any command";
         if (shortReply_->command)
             std::snprintf(where, sizeof where, "command %.2X", *shortReply_->command);
-        char text[128];
-        std::snprintf(text, sizeof text, "short replies of %d bytes on %s: skips %d, then hits %d (0: all)",
-                      shortReply_->length, where, shortReply_->occurrence, shortReply_->count);
+        char shape[48] = "small reports";
+        if (shortReply_->length > 0)
+            std::snprintf(shape, sizeof shape, "short replies of %d bytes", shortReply_->length);
+        char text[160];
+        std::snprintf(text, sizeof text, "%s on %s: skips %d, then hits %d (0: all)", shape, where,
+                      shortReply_->occurrence, shortReply_->count);
         Say(text);
         break;
     }
