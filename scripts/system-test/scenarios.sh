@@ -185,26 +185,30 @@ scenario_late_reply() {
     ! output_has second 1 "opened" || fail "the second adapter was opened"
 }
 
+# read_gets_nothing RUN RULE TAKEN SENT: with the adapter's control line RULE in force (it says
+# TAKEN), the command line's read RUN gets replies the adapter reports with SENT, and neither
+# ends with 0 nor shows any settings.
+read_gets_nothing() {
+    control adapter "$2"
+    eventually 10 "the rule was not taken" output_has adapter 1 "$3"
+    cli "$1" -- read --json
+    output_has adapter 1 "$4" || fail "no reply was sent as \"$2\" says"
+    ! cli_status "$1" 0 || fail "read ended with 0 under \"$2\""
+    ! grep -q '"settings"' "$scratch/$1.stdout.txt" || fail "read showed settings under \"$2\""
+}
+
 scenario_short_reply() {
     start_adapter adapter --family A
     # Debian 12's kernel drops an input report shorter than the report descriptor declares
     # (older kernels passed it on to hidraw as it came): the tool sees no answer at all.
     step "every reply to a memory read cut to 20 of its 64 bytes: nothing of them is taken as read"
-    control adapter "short-reply 20 CD 0 0"
-    eventually 10 "the rule was not taken" output_has adapter 1 "short replies of 20 bytes on command CD"
-    cli cut -- read --json
-    output_has adapter 1 "reply to command CD cut to 20 bytes" || fail "no reply was cut"
-    ! cli_status cut 0 || fail "read ended with 0 on replies cut short"
-    ! grep -q '"settings"' "$scratch/cut.stdout.txt" || fail "read showed settings from replies cut short"
+    read_gets_nothing cut "short-reply 20 CD 0 0" "short replies of 20 bytes on command CD" \
+        "reply to command CD cut to 20 bytes"
     # A whole report of another id (5, 20 bytes) does reach the host: hidapi returns 20 bytes,
     # which the tool must not take for a reply with zeros behind them.
     step "every reply to a memory read sent as the adapter's 20-byte report 5: not taken as read either"
-    control adapter "small-report CD 0 0"
-    eventually 10 "the rule was not taken" output_has adapter 1 "small reports on command CD"
-    cli small -- read --json
-    output_has adapter 1 "reply to command CD sent as the small report" || fail "no small report was sent"
-    ! cli_status small 0 || fail "read ended with 0 on small reports"
-    ! grep -q '"settings"' "$scratch/small.stdout.txt" || fail "read showed settings from small reports"
+    read_gets_nothing small "small-report CD 0 0" "small reports on command CD" \
+        "reply to command CD sent as the small report"
     step "whole replies again: the same read shows the servo's settings"
     control adapter clear-faults
     eventually 10 "the rule was not cleared" output_has adapter 1 "faults cleared"
