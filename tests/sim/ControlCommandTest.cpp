@@ -71,7 +71,7 @@ TEST(ControlLineTest, ShortRepliesHitTheExchangesTheyName) {
         ASSERT_TRUE(parsed.command) << c.line << ": " << parsed.error;
         ASSERT_EQ(parsed.command->kind, Kind::ShortReply) << c.line;
         ShortReplyRule rule = *parsed.command->shortReply;
-        EXPECT_EQ(rule.length == 0, std::string_view(c.line).starts_with("small-report")) << c.line;
+        EXPECT_EQ(rule.AsSmallReport(), std::string_view(c.line).starts_with("small-report")) << c.line;
         std::vector<bool> hits;
         for (std::uint8_t code : c.codes)
             hits.push_back(rule.Hits(code));

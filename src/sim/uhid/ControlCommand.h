@@ -37,6 +37,7 @@ namespace servo::sim::uhid {
 // or as the small report of id 5, which is whole for its own id and reaches the host.
 struct ShortReplyRule {
     int length = 0; // 0: as the small report
+    bool AsSmallReport() const { return length == 0; }
     std::optional<std::uint8_t> command;
     int occurrence = 0;
     int count = 1;

@@ -135,7 +135,7 @@ void VirtualAdapter::OnOutputReport(const link::Report& report) {
     std::size_t length = link::ReportSize;
     if (shortReply_ && shortReply_->Hits(report[1]) && !replies.empty()) {
         char line[80];
-        if (shortReply_->length == 0) {
+        if (shortReply_->AsSmallReport()) {
             replies.front()[0] = SmallReportId;
             length = SmallReportSize;
             std::snprintf(line, sizeof line, "reply to command %.2X sent as the small report", report[1]);
@@ -209,7 +209,7 @@ void VirtualAdapter::Execute(const ControlCommand& command) {
         if (shortReply_->command)
             std::snprintf(where, sizeof where, "command %.2X", *shortReply_->command);
         char shape[48] = "small reports";
-        if (shortReply_->length > 0)
+        if (!shortReply_->AsSmallReport())
             std::snprintf(shape, sizeof shape, "short replies of %d bytes", shortReply_->length);
         char text[160];
         std::snprintf(text, sizeof text, "%s on %s: skips %d, then hits %d (0: all)", shape, where,
