@@ -74,21 +74,17 @@ void Session::Run(ServoFamily writeFamily, const SessionFiles& files) {
     if (state.CurrentFamily == ServoFamily::FamilyNone)
         state.CurrentFamily = writeFamily;
     state.PollInProgress = false;
-    session.Write();
+    session.Write(view);
     session.RestartTick();
 
-    platform.shift = true;
-    platform.openAnswers.push_back(files.dump);
     state.ServoName = "SV-A100";
-    session.Write();
-    platform.shift = false;
+    session.WriteServiceDump(files.dump);
     session.RestartTick();
 
-    session.Default();
+    session.RestoreDefaults();
 
     state.PollInProgress = false;
-    platform.openAnswers.push_back(files.firmware);
-    session.UpdateFirmware();
+    session.UpdateFirmware(files.firmware);
 }
 
 } // namespace servo::fuzz

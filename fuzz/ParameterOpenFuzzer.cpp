@@ -81,8 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::ScriptedPlatform& platform = rig.platform;
     fuzz::CodecView& view = rig.view;
 
-    platform.openAnswers.push_back(path);
-    rig.session.Open();
+    rig.session.Open(path);
 
     // Open refuses a file of the wrong size and changes nothing then; a file it takes is in
     // ParamBlock and nothing is logged.

@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
     servo::app::ProgramWindows windows(traced, platform);
     platform.SetDialogs(windows.form1.dlgOpen1, windows.form1.dlgSave1);
     windows.form1.show();
+    windows.form1.KeepAnsweringDuringCommands();
     windows.form1.StartDeviceWatch();
 
     if (options.isSet(screenshot)) {

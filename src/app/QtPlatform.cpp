@@ -1,11 +1,11 @@
 #include "app/QtPlatform.h"
 
+#include "app/EventPump.h"
 #include "widgets/FileDialog.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QThread>
 
 Q_LOGGING_CATEGORY(servoDebug, "servo.debug", QtWarningMsg)
 
@@ -14,8 +14,7 @@ namespace servo::app {
 QtPlatform::QtPlatform() : random_(std::random_device{}()) {}
 
 void QtPlatform::SleepMs(int ms) {
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
+    pump::Wait(ms); // the window goes on answering
 }
 
 DateTime QtPlatform::Now() {

@@ -1,5 +1,8 @@
 #include "app/TForm1.h"
 
+#include "app/EventPump.h"
+#include "app/ResponsiveDevice.h"
+
 #include "app/LogMirror.h"
 #include "app/StatusLine.h"
 #include "app/WindowPlacement.h"
@@ -9,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QScreen>
 
 namespace servo::app {
@@ -86,12 +90,17 @@ void TForm1::BuildBanner() {
     vgscn1 = new QWidget(cxtbsht5);
     vgscn1->setObjectName("vgscn1");
     vgscn1->setGeometry(240, 10, WindowWidth - 250, BannerHeight - 18);
-    vgcrnrbtnCornerButton1 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton1", "Read");
-    vgcrnrbtnCornerButton2 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton2", "Write");
-    vgcrnrbtnCornerButton3 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton3", "Open");
-    vgcrnrbtnCornerButton4 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton4", "Save");
-    vgcrnrbtnCornerButton5 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton5", "UPF");
-    vgcrnrbtnCornerButton9 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton9", "Default");
+    // The command buttons sit on a transparent strip of their own: disabling it while a command
+    // runs disables them all and gives each its own state back afterwards.
+    commandBar = new QWidget(vgscn1);
+    commandBar->setObjectName("commandBar");
+    commandBar->setGeometry(0, 0, vgscn1->width(), 4 + ButtonHeight + 2);
+    vgcrnrbtnCornerButton1 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton1", "Read");
+    vgcrnrbtnCornerButton2 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton2", "Write");
+    vgcrnrbtnCornerButton3 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton3", "Open");
+    vgcrnrbtnCornerButton4 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton4", "Save");
+    vgcrnrbtnCornerButton5 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton5", "UPF");
+    vgcrnrbtnCornerButton9 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton9", "Default");
     vgcrnrbtnCornerButton6 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton6", "Exit");
     vgcrnrbtnCornerButton1->setGeometry(10, 4, ButtonWidth, ButtonHeight);
     for (QPushButton* button : CommandButtons())
@@ -176,10 +185,17 @@ void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
     reachCheck_->setSingleShot(true);
     reachCheck_->setInterval(DragSettleMs);
     connect(reachCheck_, &QTimer::timeout, this, &TForm1::KeepBannersInReach);
+    responsive_ = std::make_unique<link::WrappingEnumerator>(enumerator, [](std::unique_ptr<link::HidDevice> device) {
+        return std::make_unique<ResponsiveDevice>(std::move(device));
+    });
     jv1 = new HidControllerComponent(
-        enumerator, [this] { session_->WatchDevices(); }, this);
+        *responsive_, [this] { session_->WatchDevices(); }, this);
     session_ = std::make_unique<session::Session>(jv1->Enumerator(), platform_, *tmr1, *tmr2,
                                                   session::Views::Of(*this));
+    session_->OnCommandRunning([this](bool running) { CommandRunning(running); });
+    buttons_ = std::make_unique<session::ButtonCommands>(
+        *session_, session::ButtonInput{platform_, *this, [this] { return VisibleLogText(); },
+                                        [this] { ShowPowerDialog(); }});
     dlgOpen1 = new widgets::FileDialog("dlgOpen1", widgets::FileDialog::Kind::Open, OpenDialogFilter, this);
     dlgSave1 = new widgets::FileDialog("dlgSave1", widgets::FileDialog::Kind::Save, SaveDialogFilter, this);
 
@@ -201,23 +217,44 @@ void TForm1::WireEvents() {
             UpdateStatus();
         });
     };
-    handler(vgcrnrbtnCornerButton1, &QPushButton::clicked, [this] { session_->Read(); });
-    handler(vgcrnrbtnCornerButton2, &QPushButton::clicked, [this] { session_->Write(); });
-    handler(vgcrnrbtnCornerButton3, &QPushButton::clicked, [this] { session_->Open(); });
-    handler(vgcrnrbtnCornerButton4, &QPushButton::clicked, [this] { session_->Save(); });
-    handler(vgcrnrbtnCornerButton5, &QPushButton::clicked, [this] {
-        // The status line comes back however the update ends, an escaping error included.
-        const struct ProgressEnd {
-            TForm1* form;
-            ~ProgressEnd() { form->EndProgress(); }
-        } progressEnd{this};
-        session_->UpdateFirmware();
-    });
-    handler(vgcrnrbtnCornerButton9, &QPushButton::clicked, [this] { session_->Default(); });
+    handler(vgcrnrbtnCornerButton1, &QPushButton::clicked, [this] { buttons_->Read(); });
+    handler(vgcrnrbtnCornerButton2, &QPushButton::clicked, [this] { buttons_->Write(); });
+    handler(vgcrnrbtnCornerButton3, &QPushButton::clicked, [this] { buttons_->Open(); });
+    handler(vgcrnrbtnCornerButton4, &QPushButton::clicked, [this] { buttons_->Save(); });
+    handler(vgcrnrbtnCornerButton5, &QPushButton::clicked, [this] { UpdateClicked(); });
+    handler(vgcrnrbtnCornerButton9, &QPushButton::clicked, [this] { buttons_->RestoreDefaults(); });
     connect(vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);
     handler(tmr1, &QTimer::timeout, [this] { session_->PollTick(); });
     handler(tmr2, &QTimer::timeout, [this] { session_->RestartTick(); });
     connect(jv1, &HidControllerComponent::Watched, this, &TForm1::UpdateStatus);
+}
+
+void TForm1::UpdateClicked() {
+    if (!session_->Idle())
+        return;
+    // The status line comes back however the update ends, an escaping error included.
+    const struct ProgressEnd {
+        TForm1* form;
+        ~ProgressEnd() {
+            form->progress_.batching = false;
+            form->FlushProgress(true);
+            form->EndProgress();
+        }
+    } progressEnd{this};
+    progress_.batching = answeringDuringCommands_;
+    buttons_->UpdateFirmware();
+}
+
+void TForm1::CommandRunning(bool running) {
+    commandBar->setEnabled(!running);
+    if (!running)
+        FlushProgress(true);
+}
+
+void TForm1::KeepAnsweringDuringCommands() {
+    answeringDuringCommands_ = true;
+    pump::SetPolicy({[this] { return session_ && session_->CommandRunning(); },
+                     [this] { FlushProgress(false); }});
 }
 
 void TForm1::FormCreate() {
@@ -330,6 +367,7 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::LogMessage(std::string_view text) {
+    FlushProgress(true);
     const QString line = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
     cxm1->AppendLine(line);
     vghdmHudMemo1->AppendLine(line);
@@ -392,10 +430,16 @@ void TForm1::SetDefaultEnabled(bool enabled) {
 }
 
 std::string TForm1::VisibleLogText() {
+    FlushProgress(true);
     return vghdmHudMemo1->toPlainText().toStdString();
 }
 
 void TForm1::ClearVisibleLog() {
+    if (progress_.batching) {
+        progress_.visible.clear();
+        progress_.visibleCleared = true;
+        return;
+    }
     vghdmHudMemo1->clear();
 }
 
@@ -404,6 +448,8 @@ void TForm1::AppendVisibleLogLine(std::string_view text) {
 }
 
 void TForm1::RepaintVisibleLog() {
+    if (progress_.batching)
+        return; // painted when the window processes its events
     // Repaints, now, the part of the scene where the log's text is; nothing else in the scene
     // changes while a progress display runs. Repainting all of it (the command bar's styled
     // buttons, the log's frame and the banner under it) for every line cost more than ten
@@ -427,11 +473,17 @@ void TForm1::UpdateStatus() {
 }
 
 void TForm1::AddProgressLine(std::string_view text) {
+    if (progress_.batching) {
+        const QString line = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+        progress_.hidden << line;
+        progress_.visible << line;
+        return;
+    }
     LogMessage(text);
     const std::optional<int> percent = ProgressPercent(text);
     if (!percent)
         return;
-    // Inside the update's handler: whatever changes is painted now, and only then.
+    // Without event processing during the update, whatever changes is painted now, and only then.
     if (pbUpdate->isHidden()) {
         lblStatus->hide();
         pbUpdate->SetPercent(*percent);
@@ -439,6 +491,41 @@ void TForm1::AddProgressLine(std::string_view text) {
         img2->repaint();
     } else if (pbUpdate->SetPercent(*percent)) {
         pbUpdate->repaint();
+    }
+}
+
+void TForm1::FlushProgress(bool now) {
+    if (progress_.hidden.isEmpty() && !progress_.visibleCleared)
+        return;
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    if (!now && nowMs - progress_.lastFlushMs < ProgressBatchMs)
+        return;
+    progress_.lastFlushMs = nowMs;
+    const QStringList hidden = std::exchange(progress_.hidden, {});
+    const QStringList visible = std::exchange(progress_.visible, {});
+    const bool cleared = std::exchange(progress_.visibleCleared, false);
+
+    std::optional<int> percent;
+    for (const QString& line : hidden) {
+        MirrorLogLine(line);
+        if (const auto p = ProgressPercent(line.toStdString()))
+            percent = p;
+    }
+    if (!hidden.isEmpty())
+        cxm1->AppendLine(hidden.join('\n'));
+    if (cleared)
+        vghdmHudMemo1->clear();
+    if (!visible.isEmpty())
+        vghdmHudMemo1->AppendLine(visible.join('\n'));
+    const QWidget* text = vghdmHudMemo1->viewport();
+    vgscn1->update(QRect(text->mapTo(vgscn1, QPoint(0, 0)), text->size()));
+    if (percent) {
+        if (pbUpdate->isHidden()) {
+            lblStatus->hide();
+            pbUpdate->show();
+        }
+        if (pbUpdate->SetPercent(*percent))
+            pbUpdate->update();
     }
 }
 
@@ -469,6 +556,12 @@ void TForm1::imgExitClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (session_ && !session_->Idle()) {
+        // Closing waits for what runs (a firmware update is never cut short by the window).
+        event->ignore();
+        QTimer::singleShot(CloseRetryMs, this, &TForm1::close);
+        return;
+    }
     FormDestroy();
     Form3.close();
     event->accept();

@@ -6,6 +6,7 @@
 // session, which owns the working state and the subsystems.
 
 #include "app/HidControllerComponent.h"
+#include "link/ForwardingDevice.h"
 #include "firmware/UpdateView.h"
 #include "link/LinkView.h"
 #include "params/ui/FamilyCPage.h"
@@ -13,6 +14,7 @@
 #include "params/ui/ParameterEditors.h"
 #include "params/ui/TForm3.h"
 #include "platform/Platform.h"
+#include "session/ButtonCommands.h"
 #include "session/Session.h"
 #include "widgets/FileDialog.h"
 #include "widgets/HudMemo.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -33,6 +36,10 @@ namespace servo::app {
 inline constexpr const char* ProgramVersion = "V3.0.0";
 inline constexpr const char* OpenDialogFilter =
     "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc";
+// The update's progress lines reach the logs at most this often while the window answers.
+inline constexpr int ProgressBatchMs = 40;
+// A close asked for while the session works is tried again this often until it is idle.
+inline constexpr int CloseRetryMs = 100;
 inline constexpr const char* SaveDialogFilter =
     "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc";
 
@@ -56,7 +63,8 @@ public:
     void ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) override;
     void ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) override;
     void SetDefaultEnabled(bool enabled) override;
-    std::string VisibleLogText() override;
+    // The whole text of the visible log, including what the user typed into it.
+    std::string VisibleLogText();
     void ClearVisibleLog() override;
     void AppendVisibleLogLine(std::string_view text) override;
     void RepaintVisibleLog() override;
@@ -79,9 +87,16 @@ public:
     // Starts looking for HID devices (once the event loop runs).
     void StartDeviceWatch() { jv1->StartWatching(); }
 
+    // From now on the window goes on processing its events while the session waits or works
+    // (app::pump): the program does this; tests that drive the session step by step do not.
+    void KeepAnsweringDuringCommands();
+
     // The session behind the window: its state, its subsystems, its commands.
     session::Session& Session() { return *session_; }
     const session::Session& Session() const { return *session_; }
+
+    // The command buttons' input mapped to the session's commands (what a click does).
+    session::ButtonCommands& Buttons() { return *buttons_; }
 
     // The status line of the bottom banner from the working state; run after every event
     // handler (timer ticks, device looks, commands).
@@ -117,6 +132,8 @@ public:
     widgets::FileDialog* dlgSave1;
     params::ui::TForm3& Form3;
 
+    QWidget* commandBar; // holds the command buttons but Exit: disabled while a command runs
+
     // The command bar, left to right.
     std::array<QPushButton*, 7> CommandButtons() const {
         return {vgcrnrbtnCornerButton1, vgcrnrbtnCornerButton2, vgcrnrbtnCornerButton3,
@@ -140,6 +157,14 @@ private:
     void KeepBannersInReach();
     // The firmware update has returned: the status line takes the progress bar's place again.
     void EndProgress();
+    // The update's progress lines are put into the logs in batches, when the window processes
+    // its events (at most every ProgressBatchMs) and when anything else is logged: the logs end
+    // up with every line in order, while the reports are not held up by each line's layout and
+    // painting.
+    void FlushProgress(bool now);
+    // The update's button: the progress display around the command.
+    void UpdateClicked();
+    void CommandRunning(bool running);
 
     void BuildBanner();
     void BuildParameterPanel();
@@ -148,7 +173,17 @@ private:
     void WireEvents();
 
     Platform& platform_;
+    std::unique_ptr<link::WrappingEnumerator> responsive_; // every device through app::ResponsiveDevice
     std::unique_ptr<session::Session> session_;
+    std::unique_ptr<session::ButtonCommands> buttons_; // the buttons' input mapped to the commands
+    struct PendingProgress {
+        bool batching = false; // an update runs while the window processes its events
+        QStringList hidden;    // lines not yet in the logs
+        QStringList visible;   // of those, the ones after the visible log's latest clear
+        bool visibleCleared = false;
+        qint64 lastFlushMs = 0;
+    } progress_;
+    bool answeringDuringCommands_ = false;
     std::unique_ptr<params::ui::ParameterEditors> editors_;
     bool destroyed_ = false;
     QTimer* reachCheck_ = nullptr; // runs KeepBannersInReach once the window stops moving

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         if (!hid.Initialised())
             windows.form1.LogMessage("Error: the HID library could not start: " + hid.InitError());
         windows.form1.show();
+        windows.form1.KeepAnsweringDuringCommands();
         windows.form1.StartDeviceWatch();
         return app.exec();
     } catch (const std::exception& error) {

@@ -18,11 +18,6 @@ namespace {
 constexpr auto IdentifyWithin = std::chrono::milliseconds(2000);
 constexpr int RestartTimerMs = 300;
 
-// The log lines that tell a command bar operation succeeded.
-constexpr const char* WriteSucceeded = "Success write parameter!";
-constexpr const char* DefaultSucceeded = "Success to default!";
-constexpr const char* UpdateSucceeded = "Success Update!";
-
 bool EndsWith(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size())
         return false;
@@ -55,8 +50,8 @@ std::string ReadTextFile(const std::string& path, std::string& error) {
 
 CommandRunner::CommandRunner(const Options& options, Environment& environment, link::HidEnumerator& hid)
     : options_(options), env_(environment), platform_(environment.err), view_(environment.err),
-      tmr1_(link::PollIntervalMs), tmr2_(RestartTimerMs),
-      session_(hid, platform_, tmr1_, tmr2_, session::Views::Of(view_)) {
+      pollTimer_(link::PollIntervalMs), restartTimer_(RestartTimerMs),
+      session_(hid, platform_, pollTimer_, restartTimer_, session::Views::Of(view_)) {
     platform_.showDebug = options.trace;
     platform_.skipPauses = environment.skipPauses;
 }
@@ -93,12 +88,6 @@ int CommandRunner::Refuse(const std::string& message) {
     return ExitFailed;
 }
 
-int CommandRunner::Failed(std::size_t mark, const std::string& fallback) {
-    if (view_.Mark() == mark)
-        env_.err << Message(fallback) << std::flush;
-    return ExitFailed;
-}
-
 std::string CommandRunner::FamilyName() const {
     return "Family" + std::string(FamilyLetter(Family()));
 }
@@ -129,15 +118,15 @@ int CommandRunner::Attach() {
 void CommandRunner::WaitForServo() {
     const link::LinkState& link = session_.Link();
     const DateTime start = platform_.Now();
-    while (!link.ServoPresent && link.AdapterReady && tmr1_.Enabled() &&
+    while (!link.ServoPresent && link.AdapterReady && pollTimer_.Enabled() &&
            platform_.Now() - start < IdentifyWithin) {
-        platform_.SleepMs(tmr1_.Interval());
+        platform_.SleepMs(pollTimer_.Interval());
         session_.PollTick();
     }
 }
 
 void CommandRunner::LetPollRestart() {
-    if (tmr2_.Enabled())
+    if (restartTimer_.Enabled())
         session_.RestartTick();
 }
 
@@ -145,17 +134,20 @@ int CommandRunner::Identify() {
     if (const int status = Attach(); status != ExitDone)
         return status;
     WaitForServo();
-    const std::size_t mark = view_.Mark();
-    const int shown = view_.Editors().ShowCount();
-    session_.Read();
+    read_ = session_.Read();
     LetPollRestart();
     if (Family() == ServoFamily::FamilyNone) {
         env_.err << Message("No servo identified.");
         return ExitNoServo;
     }
-    if (Family() != ServoFamily::FamilyE && view_.Editors().ShowCount() == shown)
-        return Failed(mark, "The servo's parameters could not be read.");
-    return ExitDone;
+    switch (read_.outcome) {
+    case results::ReadOutcome::Shown:
+    case results::ReadOutcome::PolledShown:
+    case results::ReadOutcome::RecognisedOnly:
+        return ExitDone;
+    default:
+        return Failed(read_, "The servo's parameters could not be read.");
+    }
 }
 
 bool CommandRunner::Confirm(const std::string& question) {
@@ -205,16 +197,12 @@ int CommandRunner::Read() {
     }
     // The window's Save, had the editors just shown this block: the block goes to ParamBlock,
     // Save lays the editors over it and writes the file.
-    const std::vector<std::uint8_t>& block = view_.Editors().ShownBlock();
     auto paramBlock = session_.ParamBlock();
     std::fill(paramBlock.begin(), paramBlock.end(), 0);
-    std::copy(block.begin(), block.end(), paramBlock.begin());
-    const int errors = platform_.errorsShown;
-    platform_.saveAnswer = path;
-    session_.Save();
-    platform_.saveAnswer.reset();
-    if (platform_.errorsShown != errors)
-        return ExitFailed;
+    std::copy(read_.block.begin(), read_.block.end(), paramBlock.begin());
+    const results::SaveResult saved = session_.Save(path, view_);
+    if (saved.outcome != results::SaveOutcome::Saved)
+        return Failed(saved, "cannot write " + path + ".");
     env_.err << Message("Wrote " + path + ".");
     return ExitDone;
 }
@@ -241,25 +229,16 @@ int CommandRunner::Write() {
         view_.Editors().Values() = *file.editors;
     } else {
         // The window's Open: refused for the wrong size or FamilyB marker, else shown.
-        const std::size_t mark = view_.Mark();
-        const int shown = view_.Editors().ShowCount();
-        const int errors = platform_.errorsShown;
-        platform_.openAnswer = path;
-        session_.Open();
-        platform_.openAnswer.reset();
-        if (view_.Editors().ShowCount() == shown) {
-            if (platform_.errorsShown != errors)
-                return ExitFailed;
-            return Failed(mark, path + " is not a parameter file of " + FamilyName() + ".");
-        }
+        const results::OpenResult opened = session_.Open(path);
+        if (opened.outcome != results::OpenOutcome::Shown)
+            return Failed(opened, path + " is not a parameter file of " + FamilyName() + ".");
     }
     if (!Confirm("Write the settings of " + path + " to " + ServoDescription() + "?"))
         return ExitFailed;
-    const std::size_t mark = view_.Mark();
-    session_.Write();
+    const results::WriteResult written = session_.Write(view_);
     LetPollRestart();
-    return view_.LoggedSince(mark, WriteSucceeded) ? ExitDone
-                                                   : Failed(mark, "The settings were not written.");
+    return written.outcome == results::WriteOutcome::Done ? ExitDone
+                                                          : Failed(written, "The settings were not written.");
 }
 
 int CommandRunner::Set() {
@@ -309,11 +288,10 @@ int CommandRunner::Set() {
                  ServoDescription() + "?"))
         return ExitFailed;
     view_.Editors().Values() = changed;
-    const std::size_t mark = view_.Mark();
-    session_.Write();
+    const results::WriteResult written = session_.Write(view_);
     LetPollRestart();
-    return view_.LoggedSince(mark, WriteSucceeded) ? ExitDone
-                                                   : Failed(mark, "The settings were not written.");
+    return written.outcome == results::WriteOutcome::Done ? ExitDone
+                                                          : Failed(written, "The settings were not written.");
 }
 
 int CommandRunner::Default() {
@@ -322,7 +300,7 @@ int CommandRunner::Default() {
     WaitForServo();
     if (!session_.Link().ServoPresent) {
         // The poll does not recognise every family; Read may.
-        session_.Read();
+        read_ = session_.Read();
         LetPollRestart();
         if (Family() == ServoFamily::FamilyNone) {
             env_.err << Message("No servo identified.");
@@ -331,11 +309,10 @@ int CommandRunner::Default() {
     }
     if (!Confirm("Restore the default parameters of " + ServoDescription() + "?"))
         return ExitFailed;
-    const std::size_t mark = view_.Mark();
-    session_.Default();
-    return view_.LoggedSince(mark, DefaultSucceeded)
+    const results::DefaultResult restored = session_.RestoreDefaults();
+    return restored.outcome == results::DefaultOutcome::Done
                ? ExitDone
-               : Failed(mark, "The adapter took no command: it is busy or gone.");
+               : Failed(restored, "The adapter took no command: it is busy or gone.");
 }
 
 int CommandRunner::Import() {
@@ -344,17 +321,10 @@ int CommandRunner::Import() {
         return status;
     if (!Confirm("Write the block of the service dump " + path + " to " + ServoDescription() + "?"))
         return ExitFailed;
-    const std::size_t mark = view_.Mark();
-    const int errors = platform_.errorsShown;
-    platform_.shiftHeld = true;
-    platform_.openAnswer = path;
-    session_.Write();
-    platform_.shiftHeld = false;
-    platform_.openAnswer.reset();
+    const results::DumpWriteResult written = session_.WriteServiceDump(path);
     LetPollRestart();
-    if (view_.LoggedSince(mark, WriteSucceeded))
-        return ExitDone;
-    return platform_.errorsShown != errors ? ExitFailed : Failed(mark, "The service dump was not written.");
+    return written.outcome == results::DumpWriteOutcome::Done ? ExitDone
+                                                              : Failed(written, "The service dump was not written.");
 }
 
 int CommandRunner::Flash() {
@@ -374,15 +344,12 @@ int CommandRunner::Flash() {
         return ExitFailed;
 
     FlashProgress progress(env_.err, env_.errIsTerminal, summary.recordsThroughLine);
-    const std::size_t mark = view_.Mark();
-    platform_.openAnswer = path;
     view_.ShowProgressOn(&progress);
-    session_.UpdateFirmware();
+    const results::UpdateResult updated = session_.UpdateFirmware(path);
     view_.ShowProgressOn(nullptr);
     progress.Finish();
-    platform_.openAnswer.reset();
-    return view_.LoggedSince(mark, UpdateSucceeded) ? ExitDone
-                                                    : Failed(mark, "The firmware was not updated.");
+    return updated.outcome == results::UpdateOutcome::Done ? ExitDone
+                                                           : Failed(updated, "The firmware was not updated.");
 }
 
 } // namespace servo::cli

@@ -3,13 +3,14 @@
 // The commands that talk to the adapter, each over one session: the session object of the
 // window with the console as its front end. Every command takes the adapter, prepares it and
 // runs poll ticks until the servo is identified or 2 s pass; the commands that need the servo's
-// identity then read it as Read does. The command bar's operations do the work; the console
-// answers their dialogs with the files given and judges their outcome by their log lines.
+// identity then read it as Read does. The session's commands do the work, each handed the
+// file given; the console renders the result each returns.
 
 #include "cli/Cli.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsolePlatform.h"
 #include "cli/ConsoleView.h"
+#include "results/Messages.h"
 #include "session/Session.h"
 
 #include <string>
@@ -46,8 +47,12 @@ private:
     bool Confirm(const std::string& question);
     // The servo as the confirmation questions name it: "the FamilyA servo SV-A100".
     std::string ServoDescription() const;
-    // Ends a command whose log line has told what happened; adds a message when none did.
-    int Failed(std::size_t mark, const std::string& fallback);
+    // Ends a command that did not succeed; adds a message when its outcome told the user nothing.
+    template <class Result> int Failed(const Result& result, const std::string& fallback) {
+        if (!results::TellsUser(results::Messages(result)))
+            env_.err << ProgramName << ": " << fallback << "\n" << std::flush;
+        return ExitFailed;
+    }
     int Refuse(const std::string& message);
     std::string FamilyName() const;
     ServoFamily Family() const { return session_.Link().CurrentFamily; }
@@ -56,9 +61,10 @@ private:
     Environment& env_;
     ConsolePlatform platform_;
     ConsoleView view_;
-    ConsoleTimer tmr1_;
-    ConsoleTimer tmr2_;
+    ConsoleTimer pollTimer_;
+    ConsoleTimer restartTimer_;
     session::Session session_;
+    results::ReadResult read_; // the last Read's
 };
 
 } // namespace servo::cli

@@ -20,7 +20,6 @@ void ConsolePlatform::MessageBox(std::string_view text, std::string_view caption
 }
 
 void ConsolePlatform::ShowError(std::string_view text) {
-    ++errorsShown;
     messages_ << "Error: " << text << '\n' << std::flush;
 }
 

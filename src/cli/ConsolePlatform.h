@@ -1,9 +1,8 @@
 #pragma once
 
-// The platform seam for the command line: real time and sleeping, no keyboard and no dialogs.
-// A command answers the dialogs beforehand (the file it was given) and says whether Shift
-// counts as held (the service dump import is the Write with Shift held). Message boxes and the
-// standard error display print to the message stream.
+// The platform seam for the command line: real time and sleeping, no keyboard and no dialogs
+// (the commands hand the session the files they were given). Message boxes and the standard
+// error display print to the message stream.
 
 #include "platform/Platform.h"
 #include "platform/Timer.h"
@@ -21,27 +20,20 @@ public:
 
     void SleepMs(int ms) override;
     DateTime Now() override { return std::chrono::system_clock::now() + skipped_; }
-    bool ShiftHeld() override { return shiftHeld; }
-    std::optional<std::string> OpenFileDialog(int) override { return openAnswer; }
-    std::optional<std::string> SaveFileDialog(int) override { return saveAnswer; }
+    bool ShiftHeld() override { return false; }
+    std::optional<std::string> OpenFileDialog(int) override { return std::nullopt; }
+    std::optional<std::string> SaveFileDialog(int) override { return std::nullopt; }
     void MessageBox(std::string_view text, std::string_view caption) override;
     void ShowError(std::string_view text) override;
     std::uint32_t Random() override { return static_cast<std::uint32_t>(random_()); }
     void Debug(std::string_view text) override;
     std::string TempDir() override;
 
-    // What the dialogs answer (nothing: cancelled) and whether Shift is held.
-    std::optional<std::string> openAnswer;
-    std::optional<std::string> saveAnswer;
-    bool shiftHeld = false;
     // Debug lines go to the message stream only when set (--trace).
     bool showDebug = false;
 
     // Pauses pass at once, and the clock moves on by them as if they had been waited for (tests).
     bool skipPauses = false;
-
-    // How many errors the standard error display has shown.
-    int errorsShown = 0;
 
 private:
     std::ostream& messages_;

@@ -1,7 +1,5 @@
 #include "cli/ConsoleView.h"
 
-#include <algorithm>
-
 namespace servo::cli {
 
 namespace {
@@ -20,15 +18,7 @@ std::optional<std::string> AfterPrefix(std::string_view text, std::string_view p
 void ConsoleView::LogMessage(std::string_view text) {
     if (progress_)
         progress_->EndLine();
-    lines_.emplace_back(text);
     messages_ << Latin1ToUtf8(text) << '\n' << std::flush;
-}
-
-std::string ConsoleView::VisibleLogText() {
-    std::string text;
-    for (const std::string& line : lines_)
-        text += (text.empty() ? "" : "\n") + line;
-    return text;
 }
 
 void ConsoleView::AddProgressLine(std::string_view) {
@@ -54,11 +44,6 @@ void ConsoleView::ShowBlock(ServoFamily family, std::span<const std::uint8_t> bl
 
 void ConsoleView::ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) {
     editors_.ApplyEditors(family, block);
-}
-
-bool ConsoleView::LoggedSince(std::size_t mark, std::string_view line) const {
-    return std::find(lines_.begin() + static_cast<long>(std::min(mark, lines_.size())), lines_.end(), line) !=
-           lines_.end();
 }
 
 } // namespace servo::cli

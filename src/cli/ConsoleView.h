@@ -24,7 +24,6 @@ public:
     // The message log.
     void LogMessage(std::string_view text) override;
     void ClearLog() override {} // what has been printed stays printed
-    std::string VisibleLogText() override;
     void ClearVisibleLog() override {}
     void AppendVisibleLogLine(std::string_view) override {}
     void RepaintVisibleLog() override {}
@@ -54,14 +53,8 @@ public:
     void SetDefaultEnabled(bool) override {}
     void ShowPowerDialog() override {}
 
-    // Every log line so far; a command looks at the lines from a mark on.
-    std::size_t Mark() const { return lines_.size(); }
-    bool LoggedSince(std::size_t mark, std::string_view line) const;
-    const std::vector<std::string>& Lines() const { return lines_; }
-
 private:
     std::ostream& messages_;
-    std::vector<std::string> lines_;
     Identity identity_;
     HeadlessEditors editors_;
     FlashProgress* progress_ = nullptr;

@@ -3,6 +3,7 @@
 #include "cipher/FileBytes.h"
 #include "files/AtomicWrite.h"
 #include "link/FamilyTable.h"
+#include "results/Messages.h"
 
 #include <algorithm>
 #include <string>
@@ -27,80 +28,97 @@ ParameterFiles::ParameterFiles(link::LinkState& state, std::span<std::uint8_t, P
     : state_(state), paramBlock_(paramBlock), adapter_(adapter), log_(log), parameters_(parameters),
       platform_(platform), disk_(disk) {}
 
-void ParameterFiles::imgOpenClick() {
-    std::optional<std::string> path = platform_.OpenFileDialog(ParameterFileFilterIndex);
-    if (!path)
-        return;
+results::OpenResult ParameterFiles::Open(const std::string& path) {
+    using results::OpenOutcome;
     const link::FamilyDescription& d = link::Describe(state_.CurrentFamily);
+    auto announced = [this](results::OpenResult result) {
+        results::Announce(result, log_, adapter_, platform_);
+        return result;
+    };
 
-    cipher::FileRead file = cipher::ReadRegularFile(cipher::PathFromUtf8(*path), ParameterFileSize);
-    if (!file.error.empty()) {
-        platform_.ShowError("Cannot open file \"" + *path + "\". " + file.error);
-        return;
-    }
-    if (file.tooLarge || file.bytes.size() != d.fileSize) {
-        log_.LogMessage(IncorrectFileMessage);
-        return;
-    }
+    cipher::FileRead file = cipher::ReadRegularFile(cipher::PathFromUtf8(path), ParameterFileSize);
+    if (!file.error.empty())
+        return announced({OpenOutcome::Unreadable, "Cannot open file \"" + path + "\". " + file.error});
+    if (file.tooLarge || file.bytes.size() != d.fileSize)
+        return announced({OpenOutcome::WrongFile, {}});
     // A FamilyB file offered to FamilyA, or any other file offered to FamilyB, is refused before
     // it replaces the block.
     const bool marked = HasFamilyBMarker(file.bytes);
     if ((d.fileMarker == link::FileMarker::Refused && marked) ||
-        (d.fileMarker == link::FileMarker::Required && !marked)) {
-        log_.LogMessage(IncorrectFileMessage);
-        return;
-    }
+        (d.fileMarker == link::FileMarker::Required && !marked))
+        return announced({OpenOutcome::WrongFile, {}});
     std::copy(file.bytes.begin(), file.bytes.end(), paramBlock_.begin());
     if (d.hasEditors)
         parameters_.ShowBlock(d.family, paramBlock_.first(d.blockSize));
+    return {OpenOutcome::Shown, {}};
 }
 
-void ParameterFiles::imgSaveClick() {
-    if (platform_.ShiftHeld() && RunSaveKeyword())
-        return;
-    std::optional<std::string> path = platform_.SaveFileDialog(ParameterFileFilterIndex);
-    if (!path)
-        return;
-
+results::SaveResult ParameterFiles::Save(const std::string& path, link::EditorInput& editors) {
+    using results::SaveOutcome;
+    auto announced = [this](results::SaveResult result) {
+        results::Announce(result, log_, adapter_, platform_);
+        return result;
+    };
     const link::FamilyDescription& d = link::Describe(state_.CurrentFamily);
     if (!d.hasEditors) {
         // Nothing to write: an existing file keeps its contents and none is created.
-        log_.LogMessage(NothingToSaveMessage);
-        return;
+        return announced({SaveOutcome::NothingToSave, {}});
     }
-    parameters_.ApplyEditors(d.family, paramBlock_.first(d.blockSize));
+    editors.ApplyEditors(d.family, paramBlock_.first(d.blockSize));
     if (d.fileMarker == link::FileMarker::Required)
         std::copy(FamilyBMarker.begin(), FamilyBMarker.end(), paramBlock_.begin() + FamilyBMarkerAt);
     const std::vector<std::uint8_t> bytes(paramBlock_.begin(), paramBlock_.begin() + d.fileSize);
-    std::string error = WriteFileAtomically(cipher::PathFromUtf8(*path), bytes, disk_);
+    std::string error = WriteFileAtomically(cipher::PathFromUtf8(path), bytes, disk_);
     if (!error.empty())
-        platform_.ShowError("Cannot create file \"" + *path + "\". " + error);
+        return announced({SaveOutcome::WriteFailed, "Cannot create file \"" + path + "\". " + error});
+    return {SaveOutcome::Saved, {}};
 }
 
-bool ParameterFiles::RunSaveKeyword() {
-    const std::string log = log_.VisibleLogText();
-    auto has = [&log](const char* keyword) { return log.find(keyword) != std::string::npos; };
-    if (has("kv271")) {
+std::optional<SaveKeyword> SaveKeywordIn(std::string_view logText) {
+    static constexpr std::pair<const char*, SaveKeyword> Keywords[] = {
+        {"kv271", SaveKeyword::ChooseFamilyD},   {"kv614", SaveKeyword::ChooseFamilyA},
+        {"kv615", SaveKeyword::ChooseFamilyB},   {"kvtra", SaveKeyword::ShowFamilyCPage},
+        {"kvpim", SaveKeyword::LogDisplayTest},  {"kvdanor", SaveKeyword::ResetAdapter},
+        {"kvhumb", SaveKeyword::RedLed},
+    };
+    for (const auto& [text, keyword] : Keywords)
+        if (logText.find(text) != std::string_view::npos)
+            return keyword;
+    return std::nullopt;
+}
+
+bool EndsSave(SaveKeyword keyword) {
+    return keyword != SaveKeyword::RedLed;
+}
+
+void ParameterFiles::RunKeyword(SaveKeyword keyword) {
+    switch (keyword) {
+    case SaveKeyword::ChooseFamilyD:
         SwitchFamily(ServoFamily::FamilyD);
-    } else if (has("kv614")) {
+        break;
+    case SaveKeyword::ChooseFamilyA:
         SwitchFamily(ServoFamily::FamilyA);
-    } else if (has("kv615")) {
+        break;
+    case SaveKeyword::ChooseFamilyB:
         SwitchFamily(ServoFamily::FamilyB);
-    } else if (has("kvtra")) {
+        break;
+    case SaveKeyword::ShowFamilyCPage: {
         std::array<std::uint8_t, ParameterFileSize> scratch{};
         const link::FamilyDescription& c = link::Describe(ServoFamily::FamilyC);
         parameters_.SelectPage(c.page);
         parameters_.ShowBlock(c.family, std::span(scratch).first(c.blockSize));
-    } else if (has("kvpim")) {
-        LogDisplayTest();
-    } else if (has("kvdanor")) {
-        adapter_.SendResetSequence();
-    } else {
-        if (has("kvhumb"))
-            adapter_.SendRedLedUnchecked();
-        return false; // an ordinary Save follows
+        break;
     }
-    return true;
+    case SaveKeyword::LogDisplayTest:
+        LogDisplayTest();
+        break;
+    case SaveKeyword::ResetAdapter:
+        adapter_.SendResetSequence();
+        break;
+    case SaveKeyword::RedLed:
+        adapter_.SendRedLedUnchecked();
+        break;
+    }
 }
 
 // Shows a zero-filled block of the family, so that Open and Save work for it without a servo.

@@ -1,8 +1,8 @@
 #pragma once
 
 // Open and Save: a parameter file is the raw parameter block (95 bytes; 22 for FamilyD;
-// FamilyB files marked 'V' '3' in bytes 93 and 94). Neither touches the servo. Save also hosts
-// the hidden Shift keywords typed into the visible log.
+// FamilyB files marked 'V' '3' in bytes 93 and 94). Neither touches the servo. The service
+// keywords (typed into the visible log, run by Save with Shift held) live here too.
 
 #include "files/AtomicWrite.h"
 #include "link/AdapterLink.h"
@@ -10,10 +10,14 @@
 #include "link/LinkView.h"
 #include "link/ServoMemoryMap.h"
 #include "platform/Platform.h"
+#include "results/Results.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace servo::files {
 
@@ -23,10 +27,23 @@ inline constexpr std::size_t FamilyDParameterFileSize = link::FamilyDBlockSize;
 // A FamilyB file ends with the marker "V3" (bytes 93 and 94).
 inline constexpr std::array<std::uint8_t, 2> FamilyBMarker = {0x56, 0x33};
 inline constexpr std::size_t FamilyBMarkerAt = ParameterFileSize - FamilyBMarker.size();
-inline constexpr int ParameterFileFilterIndex = 1;
-inline constexpr const char* IncorrectFileMessage = "Incorrect config file,please check it.";
-// Save with no family whose editors make a block (none identified, or FamilyE).
-inline constexpr const char* NothingToSaveMessage = "No parameters to save.";
+
+// The service keywords: typed into the visible log, they change what Save with Shift held does.
+enum class SaveKeyword {
+    ChooseFamilyD, // "kv271": work with FamilyD's editors without a servo
+    ChooseFamilyA, // "kv614"
+    ChooseFamilyB, // "kv615"
+    ShowFamilyCPage, // "kvtra": the FamilyC page with a blank block
+    LogDisplayTest,  // "kvpim": the visible log counts to 99 %
+    ResetAdapter,    // "kvdanor": the reset sequence
+    RedLed,          // "kvhumb": the red LED, then an ordinary Save
+};
+
+// The keyword the log text holds, the first in the order above; nothing: none.
+std::optional<SaveKeyword> SaveKeywordIn(std::string_view logText);
+
+// Whether the keyword takes the Save's place (all but RedLed, after which the Save goes on).
+bool EndsSave(SaveKeyword keyword);
 
 class ParameterFiles {
 public:
@@ -35,12 +52,14 @@ public:
                    link::AdapterLink& adapter, link::MessageLog& log, link::ParameterDisplay& parameters,
                    Platform& platform, Disk& disk = SystemDisk());
 
-    void imgOpenClick();
-    void imgSaveClick();
+    // Shows the parameter file at `path` (UTF-8) for the current family.
+    results::OpenResult Open(const std::string& path);
+    // Lays the editors over the working block and stores it at `path` (UTF-8).
+    results::SaveResult Save(const std::string& path, link::EditorInput& editors);
+    // Does what a service keyword asks.
+    void RunKeyword(SaveKeyword keyword);
 
 private:
-    // True when a keyword ended the Save.
-    bool RunSaveKeyword();
     void SwitchFamily(ServoFamily family);
     void LogDisplayTest();
 

@@ -74,19 +74,16 @@ DumpParse ParseServiceDump(std::span<const std::uint8_t> plain, std::string_view
     return parse;
 }
 
-ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_view servoName,
-                               Platform& platform, link::MessageLog& log, const cipher::TXAes& aes) {
-    std::optional<std::string> path = platform.OpenFileDialog(ServiceDumpFilterIndex);
+DumpImport ImportServiceDump(const std::optional<std::string>& path, std::span<std::uint8_t> destination,
+                             std::string_view servoName, const cipher::TXAes& aes) {
     if (!path)
-        return ImportResult::Refused;
+        return {ImportResult::Refused, {}, {}};
 
     cipher::FileRead file = cipher::ReadRegularFile(cipher::PathFromUtf8(*path), ServiceDumpMaxFileSize);
     if (file.tooLarge)
-        return ImportResult::Refused;
-    if (!file.error.empty()) {
-        platform.ShowError("Cannot open file \"" + *path + "\". " + file.error);
-        return ImportResult::Aborted;
-    }
+        return {ImportResult::Refused, {}, {}};
+    if (!file.error.empty())
+        return {ImportResult::Aborted, {}, "Cannot open file \"" + *path + "\". " + file.error};
 
     std::array<std::uint8_t, ServiceDumpCipherSize> encrypted{};
     std::copy_n(file.bytes.begin(), std::min(file.bytes.size(), encrypted.size()), encrypted.begin());
@@ -98,17 +95,15 @@ ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_
     switch (parse.kind) {
     case DumpParse::Kind::Ok:
         std::copy(parse.bytes.begin(), parse.bytes.end(), destination.begin());
-        return ImportResult::Imported;
+        return {ImportResult::Imported, {}, {}};
     case DumpParse::Kind::WrongMarker:
     case DumpParse::Kind::WrongHeader:
     case DumpParse::Kind::BadCount:
-        log.LogMessage(parse.message);
-        return ImportResult::Refused;
+        return {ImportResult::Refused, parse.message, {}};
     case DumpParse::Kind::Malformed:
-        platform.ShowError(parse.message);
-        return ImportResult::Aborted;
+        return {ImportResult::Aborted, {}, parse.message};
     }
-    return ImportResult::Refused;
+    return {ImportResult::Refused, {}, {}};
 }
 
 } // namespace servo::files

@@ -5,10 +5,9 @@
 // through the editors.
 
 #include "cipher/Xaes.h"
-#include "link/LinkView.h"
-#include "platform/Platform.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +16,6 @@ namespace servo::files {
 
 inline constexpr std::size_t ServiceDumpMaxFileSize = 1024;
 inline constexpr std::size_t ServiceDumpCipherSize = 512;
-inline constexpr int ServiceDumpFilterIndex = 3;
 
 enum class ImportResult {
     Imported, // N bytes stored
@@ -37,10 +35,18 @@ struct DumpParse {
 DumpParse ParseServiceDump(std::span<const std::uint8_t> plain, std::string_view servoName,
                            std::size_t capacity);
 
-// The whole import: the open dialog on the dump filter, the size limit, decryption with the
-// service dump key, the checks with their log lines, and the store into destination. Nothing
-// is stored unless every line of the dump is good.
-ImportResult ImportServiceDump(std::span<std::uint8_t> destination, std::string_view servoName,
-                               Platform& platform, link::MessageLog& log, const cipher::TXAes& aes);
+// What an import did: the result, and the text that goes with a refusal (a log line, when the
+// dump says why) or an abort (the error to show).
+struct DumpImport {
+    ImportResult result = ImportResult::Refused;
+    std::string reason; // Refused: the refusal's log line, if any
+    std::string error;  // Aborted: the error text
+};
+
+// The whole import of the chosen file (nothing: the choice was cancelled): the size limit,
+// decryption with the service dump key, the checks, and the store into destination. Nothing is
+// stored unless every line of the dump is good.
+DumpImport ImportServiceDump(const std::optional<std::string>& path, std::span<std::uint8_t> destination,
+                             std::string_view servoName, const cipher::TXAes& aes);
 
 } // namespace servo::files

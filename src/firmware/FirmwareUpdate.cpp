@@ -5,9 +5,9 @@
 #include "firmware/FirmwareFile.h"
 #include "firmware/FirmwareRecords.h"
 #include "link/Protocol.h"
+#include "results/Messages.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace servo::firmware {
 
@@ -29,80 +29,70 @@ std::string BootVersionLine(const BootVersionReply& reply) {
     return line;
 }
 
-std::string WriteErrorLine(std::uint8_t reply, std::size_t line) {
-    char text[48];
-    std::snprintf(text, sizeof text, "-->0x%.2x at %zu line", static_cast<unsigned>(reply), line);
-    return text;
-}
-
-std::string RecordNotSentLine(std::size_t line) {
-    return "Firmware file line " + std::to_string(line) + ": record cannot be sent.";
-}
-
 } // namespace
 
 FirmwareUpdate::FirmwareUpdate(link::LinkState& state, link::Transport& transport,
                                link::AdapterLink& adapterLink, UpdateView& view, cipher::TXAes& xs1,
-                               Platform& platform, Timer& tmr1, std::function<void()> imgReadClick)
+                               Platform& platform, Timer& pollTimer, std::function<void()> readServo)
     : state_(state), transport_(transport), adapterLink_(adapterLink), view_(view), xs1_(xs1),
-      platform_(platform), tmr1_(tmr1), imgReadClick_(std::move(imgReadClick)),
+      platform_(platform), pollTimer_(pollTimer), readServo_(std::move(readServo)),
       random_([this] { return RandomPayloadByte(platform_.Random()); }) {}
 
-void FirmwareUpdate::imgUPFClick() {
-    tmr1_.SetEnabled(false);
-    if (!state_.AdapterReady || state_.PollInProgress) {
-        view_.LogMessage("Error :Please check connect of module!");
-        return;
-    }
+results::UpdateResult FirmwareUpdate::Announced(results::UpdateResult result) {
+    results::Announce(result, view_, adapterLink_, platform_);
+    return result;
+}
+
+results::UpdateResult FirmwareUpdate::Update(const std::optional<std::string>& path) {
+    using results::UpdateOutcome;
+    pollTimer_.SetEnabled(false);
+    if (!state_.AdapterReady || state_.PollInProgress)
+        return Announced({UpdateOutcome::NotReady});
 
     const bool modeSwitched = NeedsModeSwitch();
     if (modeSwitched) {
         transport_.SwitchAdapterMode(ModeForUpdate); // its outcome is not looked at
-        if (imgReadClick_) {
-            imgReadClick_();
+        if (readServo_) {
+            readServo_();
         }
     }
 
     const BootVersionReply version = RequestBootVersion();
     if (version[0] != 'V') {
-        view_.LogMessage("Boot Version:ERROR!");
-        adapterLink_.SetStatusLed(0);
+        const auto result = Announced({UpdateOutcome::NoBootLoader});
         adapterLink_.SendResetSequence();
         RestartPoll();
-        return;
+        return result;
     }
     view_.LogMessage(BootVersionLine(version));
     if (IsTooOld(version)) {
-        view_.LogMessage("Boot Version is too old, Can't update.Please use v1.1 software to update.");
+        const auto result = Announced({UpdateOutcome::BootLoaderTooOld});
         adapterLink_.SendResetSequence();
         RestartPoll();
-        return;
+        return result;
     }
 
-    const std::optional<std::string> path = platform_.OpenFileDialog(FirmwareFilterIndex);
     if (!path) {
-        Abort();
-        return;
+        adapterLink_.SendResetSequence();
+        return Announced({UpdateOutcome::Cancelled});
     }
 
     // The whole file is decoded and checked before the boot loader is asked for anything that
     // changes the servo: a file that is not whole, or that the update could not send whole, is
     // refused with the firmware still intact.
     std::vector<std::string> lines;
-    if (const auto problem = LoadProblem(*path, lines)) {
-        view_.LogMessage(*problem);
-        adapterLink_.SetStatusLed(0);
+    if (auto problem = LoadProblem(*path, lines)) {
+        const auto result = Announced({UpdateOutcome::Refused, std::move(*problem)});
         adapterLink_.SendResetSequence();
         RestartPoll();
-        return;
+        return result;
     }
 
     const std::optional<SessionMask> mask = ExchangeKey();
     if (!mask) {
         adapterLink_.SendResetSequence();
         RestartPoll();
-        view_.LogMessage("Error Update-01 please check connect.");
-        return;
+        return Announced({UpdateOutcome::KeyExchangeFailed});
     }
 
     // The header's model code and name are not compared with anything; the pre-flight check has
@@ -110,9 +100,10 @@ void FirmwareUpdate::imgUPFClick() {
     view_.LogMessage("Update....Don't Remove device!");
     view_.RepaintHiddenLog();
 
-    if (SendRecords(lines, *mask)) {
-        Complete(modeSwitched);
-    }
+    const results::UpdateResult sent = SendRecords(lines, *mask);
+    if (sent.outcome != UpdateOutcome::Done)
+        return sent;
+    return Complete(modeSwitched);
 }
 
 bool FirmwareUpdate::NeedsModeSwitch() const {
@@ -155,47 +146,39 @@ std::optional<SessionMask> FirmwareUpdate::ExchangeKey() {
     return DeriveSessionMask(challenge, answer);
 }
 
-bool FirmwareUpdate::SendRecords(const std::vector<std::string>& lines, const SessionMask& mask) {
+results::UpdateResult FirmwareUpdate::SendRecords(const std::vector<std::string>& lines,
+                                                 const SessionMask& mask) {
+    using results::UpdateOutcome;
+    // A failed record is announced, and then the update is aborted.
+    auto failed = [this](results::UpdateResult result) {
+        Announced(result);
+        Abort();
+        return result;
+    };
     for (std::size_t j = 0; j < lines.size(); ++j) {
         const std::string& line = lines[j];
         if (IsEraseRecord(line)) {
             const auto params = ReadEraseParams(line);
             if (!params) {
                 // The pre-flight check refuses such a file; nothing half-read is ever sent.
-                view_.LogMessage(RecordNotSentLine(j));
-                adapterLink_.SetStatusLed(0);
-                Abort();
-                return false;
+                return failed({UpdateOutcome::RecordNotSent, {}, j});
             }
             const Payload payload = BuildErasePayload(params->first, params->second, random_);
-            if (SendRecord(payload, mask) != EraseAcknowledge) {
-                view_.LogMessage("Error Update-02 Erase error.");
-                adapterLink_.SetStatusLed(0);
-                Abort();
-                return false;
-            }
+            if (SendRecord(payload, mask) != EraseAcknowledge)
+                return failed({UpdateOutcome::EraseFailed, {}, j});
         }
         if (IsDataRecord(line)) {
             const auto bytes = ReadDataBytes(line);
             const auto data = bytes ? BuildDataPayload(*bytes, random_) : std::nullopt;
-            if (!data) {
-                view_.LogMessage(RecordNotSentLine(j));
-                adapterLink_.SetStatusLed(0);
-                Abort();
-                return false;
-            }
+            if (!data)
+                return failed({UpdateOutcome::RecordNotSent, {}, j});
             const std::optional<std::uint8_t> reply = SendRecord(data->payload, mask);
-            if (reply != data->expectedAnswer) {
-                view_.LogMessage("Error Update-02 Write error.");
-                adapterLink_.SetStatusLed(0);
-                view_.LogMessage(WriteErrorLine(reply.value_or(0), j));
-                Abort();
-                return false;
-            }
+            if (reply != data->expectedAnswer)
+                return failed({UpdateOutcome::WriteFailed, {}, j, reply});
         }
         ShowProgress(j, lines.size());
     }
-    return true;
+    return {UpdateOutcome::Done};
 }
 
 std::optional<std::uint8_t> FirmwareUpdate::SendRecord(const Payload& payload, const SessionMask& mask) {
@@ -216,7 +199,7 @@ void FirmwareUpdate::ShowProgress(std::size_t line, std::size_t lineCount) {
     view_.RepaintLogScene();
 }
 
-void FirmwareUpdate::Complete(bool modeSwitched) {
+results::UpdateResult FirmwareUpdate::Complete(bool modeSwitched) {
     if (modeSwitched) {
         transport_.SwitchAdapterMode(ModeAfterUpdate);
     }
@@ -224,19 +207,17 @@ void FirmwareUpdate::Complete(bool modeSwitched) {
     // The servo comes back with new firmware: the next poll identifies it afresh.
     state_.UpdateFinished();
     RestartPoll();
-    view_.LogMessage("Success Update!");
-    adapterLink_.SetStatusLed(1);
+    return Announced({results::UpdateOutcome::Done});
 }
 
 void FirmwareUpdate::Abort() {
     // The poll stays stopped on this path.
     adapterLink_.SendResetSequence();
-    view_.LogMessage("Error Update,please check connect.");
-    adapterLink_.SetStatusLed(0);
+    Announced({results::UpdateOutcome::Cancelled});
 }
 
 void FirmwareUpdate::RestartPoll() {
-    tmr1_.SetEnabled(true);
+    pollTimer_.SetEnabled(true);
 }
 
 } // namespace servo::firmware

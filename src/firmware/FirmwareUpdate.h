@@ -1,19 +1,18 @@
 #pragma once
 
-// The firmware update behind the UPF button: stops the presence poll, asks the servo's boot
-// loader for its version, lets the user choose a firmware file, decodes and checks it, agrees
+// The firmware update: stops the presence poll, asks the servo's boot loader for its version,
+// takes the firmware file the user chose, decodes and checks it, agrees
 // the session mask with the boot loader, sends every erase and data record of the file as one
 // masked command each and verifies each answer, then resets the servo and lets the next poll
-// identify it afresh. Every outcome is one or more lines in the message log; most also set the
-// adapter's LED.
+// identify it afresh. It returns what happened (results::UpdateResult) and announces it
+// through results::Messages.
 //
 // The chosen file is decrypted in memory and checked whole (CheckFirmwareText) before the key
 // exchange. A file that cannot be opened or decrypted, is empty or fails the check (a line 0
 // that is no header included) is refused with one log line naming the problem (and its line),
 // the red LED, the reset and the poll restarted; nothing has been erased then. A record that
 // could still not be sent while walking the text (the check rules this out) is never sent in
-// part: the update logs "Firmware file line N: record cannot be sent." and ends as after a
-// write error. A record whose answer does not come (a failed or refused reply) has failed,
+// part: the update ends with RecordNotSent, as after a write error. A record whose answer does not come (a failed or refused reply) has failed,
 // even when its checksum is 0x00: the write error then reports the byte as 0x00.
 
 #include "cipher/Xaes.h"
@@ -25,6 +24,7 @@
 #include "link/Transport.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
+#include "results/Results.h"
 
 #include <array>
 #include <cstdint>
@@ -35,8 +35,6 @@
 
 namespace servo::firmware {
 
-// The open dialog's entry "Servo firewire file(*.sfw)".
-inline constexpr int FirmwareFilterIndex = 2;
 // The pause between the boot-version request and the read of its reply.
 inline constexpr int BootVersionPauseMs = 5;
 // Adapters whose product name contains this text are switched to mode 0 for the update and
@@ -49,29 +47,32 @@ using BootVersionReply = std::array<std::uint8_t, 6>;
 
 class FirmwareUpdate {
 public:
-    // imgReadClick runs the Read command, as if Read had been clicked; the update uses it after
-    // switching a "1.2" adapter to mode 0. It may be empty.
+    // readServo runs the Read command; the update uses it after switching a "1.2" adapter to
+    // mode 0. It may be empty.
     FirmwareUpdate(link::LinkState& state, link::Transport& transport, link::AdapterLink& adapterLink,
-                   UpdateView& view, cipher::TXAes& xs1, Platform& platform, Timer& tmr1,
-                   std::function<void()> imgReadClick);
+                   UpdateView& view, cipher::TXAes& xs1, Platform& platform, Timer& pollTimer,
+                   std::function<void()> readServo);
     FirmwareUpdate(const FirmwareUpdate&) = delete;
     FirmwareUpdate& operator=(const FirmwareUpdate&) = delete;
 
-    // The UPF button's handler: the whole update in one pass.
-    void imgUPFClick();
+    // The whole update in one pass, from the firmware file at `path` (UTF-8; nothing: the
+    // choice was cancelled, and the boot loader is left as after a failed update).
+    results::UpdateResult Update(const std::optional<std::string>& path);
 
 private:
     bool NeedsModeSwitch() const;
     BootVersionReply RequestBootVersion();
     std::optional<std::string> LoadProblem(const std::string& path, std::vector<std::string>& lines);
     std::optional<SessionMask> ExchangeKey();
-    bool SendRecords(const std::vector<std::string>& lines, const SessionMask& mask);
+    results::UpdateResult SendRecords(const std::vector<std::string>& lines, const SessionMask& mask);
     // The boot loader's answer to one masked record; nothing when no answer came.
     std::optional<std::uint8_t> SendRecord(const Payload& payload, const SessionMask& mask);
     void ShowProgress(std::size_t line, std::size_t lineCount);
-    void Complete(bool modeSwitched);
+    results::UpdateResult Complete(bool modeSwitched);
+    // Resets the servo and announces the abort; the poll stays stopped.
     void Abort();
     void RestartPoll();
+    results::UpdateResult Announced(results::UpdateResult result);
 
     link::LinkState& state_;
     link::Transport& transport_;
@@ -79,8 +80,8 @@ private:
     UpdateView& view_;
     cipher::TXAes& xs1_;
     Platform& platform_;
-    Timer& tmr1_;
-    std::function<void()> imgReadClick_;
+    Timer& pollTimer_;
+    std::function<void()> readServo_;
     RandomByteSource random_;
 };
 

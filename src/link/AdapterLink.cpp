@@ -9,9 +9,9 @@ AdapterLink::AdapterLink(LinkState& state, Transport& transport, DeviceWatcher& 
                          AdapterDisplay& adapterDisplay, IdentityDisplay& identity, Platform& platform,
                          Timer& pollTimer)
     : state_(state), transport_(transport), controller_(controller), log_(log),
-      adapterDisplay_(adapterDisplay), identity_(identity), platform_(platform), tmr1_(pollTimer) {}
+      adapterDisplay_(adapterDisplay), identity_(identity), platform_(platform), pollTimer_(pollTimer) {}
 
-void AdapterLink::jv1Arrival(const HidDeviceInfo& device) {
+void AdapterLink::AdapterArrived(const HidDeviceInfo& device) {
     if (device.vendorId == AdapterVendorId && device.productId == AdapterProductId) {
         if (!state_.AdapterDevice)
             state_.AdapterTaken(controller_.CheckOutByID(AdapterVendorId, AdapterProductId));
@@ -20,7 +20,7 @@ void AdapterLink::jv1Arrival(const HidDeviceInfo& device) {
             state_.ServoForgotten();
         } else {
             AdapterRemoved();
-            tmr1_.SetEnabled(false);
+            pollTimer_.SetEnabled(false);
             ReportOpenError();
         }
     }
@@ -37,8 +37,8 @@ void AdapterLink::ReportOpenError() {
                     "). On Linux install the udev rule (see README) and plug the adapter in again.");
 }
 
-void AdapterLink::jv1DeviceUnplug() {
-    tmr1_.SetEnabled(false);
+void AdapterLink::AdapterUnplugged() {
+    pollTimer_.SetEnabled(false);
     state_.AdapterReleased();
     AdapterRemoved();
 }
@@ -53,7 +53,7 @@ void AdapterLink::AdapterAttached() {
     log_.LogMessage("Adapter plug-in!");
     state_.AdapterAttached(state_.AdapterDevice->VendorName(), platform_.Now());
     adapterDisplay_.ShowConnection(true);
-    tmr1_.SetEnabled(true);
+    pollTimer_.SetEnabled(true);
 }
 
 void AdapterLink::AdapterRemoved() {

@@ -19,8 +19,8 @@ public:
                 Timer& pollTimer);
 
     // HID controller notifications.
-    void jv1Arrival(const HidDeviceInfo& device) override;
-    void jv1DeviceUnplug() override;
+    void AdapterArrived(const HidDeviceInfo& device) override;
+    void AdapterUnplugged() override;
 
     void AdapterAttached();
     void AdapterRemoved();
@@ -49,7 +49,7 @@ private:
     AdapterDisplay& adapterDisplay_;
     IdentityDisplay& identity_;
     Platform& platform_;
-    Timer& tmr1_;
+    Timer& pollTimer_;
 };
 
 } // namespace servo::link

@@ -59,7 +59,7 @@ void DeviceWatcher::Poll() {
             takenPath_.clear();
             taken_.reset();
             if (listener_)
-                listener_->jv1DeviceUnplug();
+                listener_->AdapterUnplugged();
         }
     }
 
@@ -74,7 +74,7 @@ void DeviceWatcher::Poll() {
     std::erase_if(known_, [&forget](const HidDeviceInfo& d) { return d.path == forget; });
     for (const HidDeviceInfo& device : arrived) {
         if (listener_)
-            listener_->jv1Arrival(device);
+            listener_->AdapterArrived(device);
     }
 }
 

@@ -57,7 +57,7 @@ struct FamilyDescription {
 
     // The poll and the window.
     std::uint8_t presentProbe; // the probe value while a servo of the family is present
-    int pollIntervalMs;        // tmr1's interval once such a servo is identified; 0: unchanged
+    int pollIntervalMs;        // the poll timer's interval once such a servo is identified; 0: unchanged
     ParamPage page;            // the page a status answer naming the family selects
     bool hasEditors;           // the family has show and apply operations
 

@@ -22,6 +22,7 @@ public:
     std::string VendorName() override { return inner_->VendorName(); }
     bool Lost() const override { return inner_->Lost(); }
     int DiscardStaleReports() override { return inner_->DiscardStaleReports(); }
+    void SetWaitHook(std::function<void()> hook) override { inner_->SetWaitHook(std::move(hook)); }
 
 protected:
     HidDevice& Inner() { return *inner_; }

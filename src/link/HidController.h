@@ -37,8 +37,8 @@ public:
 class HidListener {
 public:
     virtual ~HidListener() = default;
-    virtual void jv1Arrival(const HidDeviceInfo& device) = 0;
-    virtual void jv1DeviceUnplug() = 0;
+    virtual void AdapterArrived(const HidDeviceInfo& device) = 0;
+    virtual void AdapterUnplugged() = 0;
 };
 
 } // namespace servo::link

@@ -4,6 +4,7 @@
 
 #include "link/Protocol.h"
 
+#include <functional>
 #include <string>
 
 namespace servo::link {
@@ -30,6 +31,10 @@ public:
     // Drops the input reports that have already arrived, without waiting, and returns how many
     // it dropped. Such a report is a reply that came after its read's time limit.
     virtual int DiscardStaleReports() = 0;
+
+    // Something to run now and then while ReadFile waits for a report (a window's event
+    // processing). Devices whose reads never wait ignore it.
+    virtual void SetWaitHook(std::function<void()> hook) { (void)hook; }
 };
 
 // Every exchange is one output report and the one reply that answers it. A reply that came

@@ -1,6 +1,9 @@
 #include "link/HidapiBackend.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <functional>
 #include <hidapi.h>
 #include <memory>
 
@@ -52,7 +55,7 @@ public:
 
     bool ReadFile(Report& report) override {
         Report buffer{};
-        int read = hid_read_timeout(handle_, buffer.data(), buffer.size(), ReadTimeoutMs);
+        int read = ReadWithinTimeLimit(buffer);
         if (read < 0) {
             lost_ = true;
             return false;
@@ -66,6 +69,8 @@ public:
         report = buffer;
         return true;
     }
+
+    void SetWaitHook(std::function<void()> hook) override { waitHook_ = std::move(hook); }
 
     int DiscardStaleReports() override {
         // hidapi queues the input reports that nobody has read yet; read them without waiting.
@@ -101,7 +106,27 @@ private:
         return WideToUtf8(text.data());
     }
 
+    // hid_read_timeout over ReadTimeoutMs; with a wait hook, in slices of WaitSliceMs with the
+    // hook run between them, so that the caller's window goes on answering while it waits.
+    int ReadWithinTimeLimit(Report& buffer) {
+        if (!waitHook_)
+            return hid_read_timeout(handle_, buffer.data(), buffer.size(), ReadTimeoutMs);
+        constexpr int WaitSliceMs = 10;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReadTimeoutMs);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                    .count();
+            const int slice = static_cast<int>(std::clamp<long long>(left, 0, WaitSliceMs));
+            const int read = hid_read_timeout(handle_, buffer.data(), buffer.size(), slice);
+            if (read != 0 || left <= WaitSliceMs)
+                return read;
+            waitHook_();
+        }
+    }
+
     hid_device* handle_;
+    std::function<void()> waitHook_;
     bool lost_ = false;
 };
 

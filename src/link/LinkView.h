@@ -33,9 +33,6 @@ public:
     // Empties both copies of the message log.
     virtual void ClearLog() = 0;
 
-    // The whole text of the visible log, including what the user typed into it.
-    virtual std::string VisibleLogText() = 0;
-
     // The visible log alone, for progress displays: empty it, add one line, repaint it now.
     virtual void ClearVisibleLog() = 0;
     virtual void AppendVisibleLogLine(std::string_view text) = 0;
@@ -65,10 +62,19 @@ public:
     virtual void SetFirmwareLabel(IdentityBox box, std::string_view text) = 0;
 };
 
-// The parameter pages and the editors on them.
-class ParameterDisplay {
+// The editor values that Write and Save lay over a block: the input a front end hands to them.
+class EditorInput {
 public:
-    virtual ~ParameterDisplay() = default;
+    virtual ~EditorInput() = default;
+
+    // Lays the editor values over a block image of the family's size, in place: the bytes the
+    // family's editors own change, every other byte keeps its value.
+    virtual void ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) = 0;
+};
+
+// The parameter pages and the editors on them.
+class ParameterDisplay : public EditorInput {
+public:
 
     // Makes a parameter page the active one.
     virtual void SelectPage(ParamPage page) = 0;
@@ -76,10 +82,6 @@ public:
     // Hands a block just read from the servo to the family's show operation. The block has the
     // family's size.
     virtual void ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) = 0;
-
-    // Lays the editor values over a block image of the family's size, in place: the bytes the
-    // family's editors own change, every other byte keeps its value.
-    virtual void ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) = 0;
 };
 
 // The command bar.

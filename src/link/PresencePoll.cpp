@@ -10,16 +10,16 @@ namespace servo::link {
 
 PresencePoll::PresencePoll(LinkState& state, Transport& transport, MessageLog& log, IdentityDisplay& identity,
                            ParameterDisplay& parameters, CommandBar& commandBar, Platform& platform,
-                           Timer& tmr1, Timer& tmr2)
+                           Timer& pollTimer, Timer& restartTimer)
     : state_(state), transport_(transport), log_(log), identity_(identity), parameters_(parameters),
-      commandBar_(commandBar), platform_(platform), tmr1_(tmr1), tmr2_(tmr2) {}
+      commandBar_(commandBar), platform_(platform), pollTimer_(pollTimer), restartTimer_(restartTimer) {}
 
-void PresencePoll::tmr2Timer() {
-    tmr2_.SetEnabled(false);
-    tmr1_.SetEnabled(true);
+void PresencePoll::RestartTick() {
+    restartTimer_.SetEnabled(false);
+    pollTimer_.SetEnabled(true);
 }
 
-void PresencePoll::tmr1Timer() {
+void PresencePoll::Tick() {
     if (!state_.AdapterReady || !state_.AdapterDevice) {
         state_.PollSkipped();
         return;
@@ -86,7 +86,7 @@ bool PresencePoll::ReadFamilyABC(const Report& answer) {
         commandBar_.SetDefaultEnabled(false);
     parameters_.ShowBlock(d.family, block);
     if (d.pollIntervalMs != 0)
-        tmr1_.SetInterval(d.pollIntervalMs); // for the rest of the run
+        pollTimer_.SetInterval(d.pollIntervalMs); // for the rest of the run
     return true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// The presence poll: on every tick of tmr1 one status query asks the adapter whether a servo
+// The presence poll: on every tick of the poll timer one status query asks the adapter whether a servo
 // is plugged in and of which family. A servo that appears is announced, its identity read and
 // shown, and its parameter block handed to the editors; a servo that goes is announced too.
-// tmr2 is the one-shot timer with which Read and Write restart the poll.
+// The restart timer is the one-shot timer with which Read and Write restart the poll.
 
 #include "link/FamilyTable.h"
 #include "link/LinkState.h"
@@ -24,11 +24,11 @@ inline constexpr int FamilyDIdentityPauseMs = 25;
 class PresencePoll {
 public:
     PresencePoll(LinkState& state, Transport& transport, MessageLog& log, IdentityDisplay& identity,
-                 ParameterDisplay& parameters, CommandBar& commandBar, Platform& platform, Timer& tmr1,
-                 Timer& tmr2);
+                 ParameterDisplay& parameters, CommandBar& commandBar, Platform& platform, Timer& pollTimer,
+                 Timer& restartTimer);
 
-    void tmr1Timer();
-    void tmr2Timer();
+    void Tick();
+    void RestartTick();
 
     // Sets UpdateAllowed from the manufacture date in a FamilyA, FamilyB or FamilyC block.
     void CheckManufactureDate(std::span<const std::uint8_t> block);
@@ -49,8 +49,8 @@ private:
     ParameterDisplay& parameters_;
     CommandBar& commandBar_;
     Platform& platform_;
-    Timer& tmr1_;
-    Timer& tmr2_;
+    Timer& pollTimer_;
+    Timer& restartTimer_;
 };
 
 } // namespace servo::link

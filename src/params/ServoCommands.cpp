@@ -5,6 +5,7 @@
 #include "link/ServoIdentity.h"
 #include "link/ServoMemoryMap.h"
 #include "params/WriteFrame.h"
+#include "results/Messages.h"
 
 #include <array>
 
@@ -18,49 +19,36 @@ constexpr std::uint8_t DefaultsDone = 0xAA;
 
 } // namespace
 
-void ServoCommands::Succeeded(const char* message) {
-    c_.log.LogMessage(message);
-    c_.adapter.SetStatusLed(1);
-}
-
-void ServoCommands::Failed(const char* message) {
-    c_.log.LogMessage(message);
-    c_.adapter.SetStatusLed(0);
+template <class Result> Result ServoCommands::Announced(Result result) {
+    results::Announce(result, c_.log, c_.adapter, c_.platform);
+    return result;
 }
 
 bool ServoCommands::PausePoll() {
-    if (c_.tmr2.Enabled())
+    if (c_.restartTimer.Enabled())
         return false;
-    c_.tmr2.SetEnabled(true);
-    c_.tmr1.SetEnabled(false);
+    c_.restartTimer.SetEnabled(true);
+    c_.pollTimer.SetEnabled(false);
     return true;
 }
 
-void ServoCommands::imgReadClick() {
-    const bool shift = c_.platform.ShiftHeld();
-    if (shift && c_.log.VisibleLogText().find(PowerDialogKeyword) != std::string::npos) {
-        c_.powerDialog.ShowPowerDialog();
-        return;
-    }
+results::ReadResult ServoCommands::Read() {
+    using results::ReadOutcome;
     link::LinkState& s = c_.state;
-    if (!s.AdapterReady || s.PollInProgress) {
-        Failed("Error 01:Please check connect of module!");
-        return;
-    }
+    if (!s.AdapterReady || s.PollInProgress)
+        return Announced(results::ReadResult{ReadOutcome::NotReady});
     if (!PausePoll())
-        return;
+        return {ReadOutcome::RestartPending};
 
     const link::FamilyDescription& current = link::Describe(s.CurrentFamily);
     if (!current.readRecognises) {
         std::array<std::uint8_t, ParamBlockSize> buffer{};
         std::span<std::uint8_t> block(buffer.data(), current.blockSize);
-        if (c_.transport.ReadServoMemory(link::Cmd::ReadMemory, current.readAddress, block)) {
-            c_.parameters.ShowBlock(current.family, block);
-            c_.log.LogMessage("Success read parameter!");
-        } else {
-            c_.log.LogMessage("Error 03:Can't read parameter!");
-        }
-        return;
+        if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, current.readAddress, block))
+            return Announced(results::ReadResult{ReadOutcome::PolledReadFailed, current.family});
+        c_.parameters.ShowBlock(current.family, block);
+        return Announced(
+            results::ReadResult{ReadOutcome::PolledShown, current.family, {block.begin(), block.end()}});
     }
 
     std::array<std::uint8_t, IdentityRecordSize> record{};
@@ -68,10 +56,10 @@ void ServoCommands::imgReadClick() {
     if (c_.transport.ReadServoMemory(link::Cmd::StatusQuery, IdentityRecordAddress, record))
         family = link::FamilyFromIdentityRecord(record);
     if (family == ServoFamily::FamilyNone) {
-        Failed("Error 02:Please check connect of module!");
+        const auto result = Announced(results::ReadResult{ReadOutcome::NotRecognised});
         s.ServoNotRecognised();
         c_.identity.ResetIdentityLabels();
-        return;
+        return result;
     }
     s.FamilyRecognised(family);
     c_.identity.SetFirmwareLabel(link::IdentityBox::Main,
@@ -81,12 +69,10 @@ void ServoCommands::imgReadClick() {
     const link::FamilyDescription& d = link::Describe(family);
     std::array<std::uint8_t, ParamBlockSize> buffer{};
     std::span<std::uint8_t> block(buffer.data(), d.blockSize);
-    if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, d.readAddress, block)) {
-        Failed("Error 03:Can't read parameter!");
-        return;
-    }
+    if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, d.readAddress, block))
+        return Announced(results::ReadResult{ReadOutcome::ReadFailed, family});
     if (!d.hasEditors || !d.identityInBlock)
-        return; // FamilyE: recognised, nothing shown
+        return {ReadOutcome::RecognisedOnly, family}; // FamilyE: recognised, nothing shown
 
     const link::IdentityOffsets& identity = *d.identityInBlock;
     s.ServoIdentified(link::TakeServoName(block.subspan(identity.name, 8)));
@@ -100,7 +86,7 @@ void ServoCommands::imgReadClick() {
     if (!d.defaultOffered)
         c_.commandBar.SetDefaultEnabled(false);
     c_.parameters.ShowBlock(family, block);
-    Succeeded("Success read parameter!");
+    return Announced(results::ReadResult{ReadOutcome::Shown, family, {block.begin(), block.end()}});
 }
 
 link::ExchangeResult ServoCommands::WriteBlock(ServoFamily family, std::span<const std::uint8_t> block) {
@@ -112,66 +98,65 @@ link::ExchangeResult ServoCommands::WriteBlock(ServoFamily family, std::span<con
     return c_.transport.WriteServoMemory(link::Cmd::WriteMemory, d.writeAddress, block.first(d.writeLength));
 }
 
-void ServoCommands::img5Click() {
-    link::LinkState& s = c_.state;
-    if (!s.AdapterReady || s.CurrentFamily == ServoFamily::FamilyNone || s.PollInProgress) {
-        Failed("Error 05:Please check connect or module");
-        return;
-    }
-    if (!PausePoll())
-        return;
-    if (c_.platform.ShiftHeld()) {
-        HighLevelWrite();
-        return;
-    }
+bool ServoCommands::ReadyToWrite() const {
+    const link::LinkState& s = c_.state;
+    return s.AdapterReady && s.CurrentFamily != ServoFamily::FamilyNone && !s.PollInProgress;
+}
 
-    const link::FamilyDescription& d = link::Describe(s.CurrentFamily);
+results::WriteResult ServoCommands::Write(link::EditorInput& editors) {
+    using results::WriteOutcome;
+    if (!ReadyToWrite())
+        return Announced(results::WriteResult{WriteOutcome::NotReady});
+    if (!PausePoll())
+        return {WriteOutcome::RestartPending};
+
+    const link::FamilyDescription& d = link::Describe(c_.state.CurrentFamily);
     std::array<std::uint8_t, ParamBlockSize> current{};
     std::span<std::uint8_t> block(current.data(), d.blockSize);
-    if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, d.readAddress, block)) {
-        Failed("Error 04:Can't read parameter!");
-        return;
-    }
+    if (!c_.transport.ReadServoMemory(link::Cmd::ReadMemory, d.readAddress, block))
+        return Announced(results::WriteResult{WriteOutcome::ReadFailed});
     std::copy(block.begin(), block.end(), c_.paramBlock.begin());
     std::span<std::uint8_t> image = c_.paramBlock.first(d.blockSize);
     if (d.hasEditors)
-        c_.parameters.ApplyEditors(d.family, image);
-    if (WriteBlock(d.family, image))
-        Succeeded("Success write parameter!");
-    else
-        Failed("Error 06:Can't write parameter!");
+        editors.ApplyEditors(d.family, image);
+    return Announced(results::WriteResult{WriteBlock(d.family, image) ? WriteOutcome::Done
+                                                                      : WriteOutcome::WriteFailed});
 }
 
-void ServoCommands::HighLevelWrite() {
+results::DumpWriteResult ServoCommands::WriteServiceDump(const std::optional<std::string>& path) {
+    using results::DumpWriteOutcome;
+    if (!ReadyToWrite())
+        return Announced(results::DumpWriteResult{DumpWriteOutcome::NotReady});
+    if (!PausePoll())
+        return {DumpWriteOutcome::RestartPending};
+
     c_.log.LogMessage("High Level Write Mode!");
-    switch (files::ImportServiceDump(c_.paramBlock, c_.state.ServoName, c_.platform, c_.log, c_.aes)) {
+    const files::DumpImport import = files::ImportServiceDump(path, c_.paramBlock, c_.state.ServoName, c_.aes);
+    switch (import.result) {
     case files::ImportResult::Imported:
         break;
     case files::ImportResult::Refused:
-        Failed("Error 506:Can't write parameter!");
-        return;
+        return Announced(results::DumpWriteResult{DumpWriteOutcome::Refused, import.reason, {}});
     case files::ImportResult::Aborted:
-        return; // the error has been shown; nothing is written
+        return Announced(results::DumpWriteResult{DumpWriteOutcome::Unreadable, {}, import.error});
     }
-    if (!WriteBlock(c_.state.CurrentFamily, c_.paramBlock)) {
-        Failed("Error 507:Can't write parameter!");
-        return;
-    }
-    Succeeded("Success write parameter!");
-    c_.tmr1.SetEnabled(false);
+    if (!WriteBlock(c_.state.CurrentFamily, c_.paramBlock))
+        return Announced(results::DumpWriteResult{DumpWriteOutcome::WriteFailed});
+    const auto result = Announced(results::DumpWriteResult{DumpWriteOutcome::Done});
+    c_.pollTimer.SetEnabled(false);
     c_.platform.SleepMs(HighLevelRestartPauseMs);
-    c_.tmr1.SetEnabled(true);
+    c_.pollTimer.SetEnabled(true);
+    return result;
 }
 
-void ServoCommands::vgcrnrbtnCornerButton9Click() {
+results::DefaultResult ServoCommands::RestoreDefaults() {
+    using results::DefaultOutcome;
     if (!c_.state.AdapterReady || c_.state.PollInProgress)
-        return;
+        return {DefaultOutcome::NotReady};
     std::array<std::uint8_t, 1> answer{};
-    if (c_.transport.ReadServoMemory(link::Cmd::RestoreDefaults, IdentityRecordAddress, answer) &&
-        answer[0] == DefaultsDone)
-        c_.log.LogMessage("Success to default!");
-    else
-        c_.log.LogMessage("Error! Can't set default!");
+    const bool done = c_.transport.ReadServoMemory(link::Cmd::RestoreDefaults, IdentityRecordAddress, answer) &&
+                      answer[0] == DefaultsDone;
+    return Announced(results::DefaultResult{done ? DefaultOutcome::Done : DefaultOutcome::Failed});
 }
 
 } // namespace servo::params

@@ -1,9 +1,10 @@
 #pragma once
 
-// The Read, Write and Default commands of the command bar. Read identifies the servo and shows
-// its identity and parameters; Write reads the servo's block again, lays the editor values
-// over it and writes it back (with Shift held: a block from a service dump); Default asks the
-// servo to restore its defaults.
+// The Read, Write and RestoreDefaults commands. Read identifies the servo and shows its
+// identity and parameters; Write reads the servo's block again, lays the editor values over it
+// and writes it back; WriteServiceDump writes the block carried by a service dump instead;
+// RestoreDefaults asks the servo to restore its defaults. Each returns what it did and
+// announces it through results::Messages.
 
 #include "cipher/Xaes.h"
 #include "link/AdapterLink.h"
@@ -14,12 +15,15 @@
 #include "params/BlockLayout.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
+#include "results/Results.h"
+
+#include <optional>
+#include <string>
 
 #include <span>
 
 namespace servo::params {
 
-inline constexpr const char* PowerDialogKeyword = "wemba";
 inline constexpr int ReadBlockPauseMs = 70;
 inline constexpr int HighLevelRestartPauseMs = 100;
 
@@ -34,10 +38,9 @@ struct CommandContext {
     link::IdentityDisplay& identity;
     link::ParameterDisplay& parameters;
     link::CommandBar& commandBar;
-    link::PowerDialog& powerDialog;
     Platform& platform;
-    Timer& tmr1;
-    Timer& tmr2;
+    Timer& pollTimer;
+    Timer& restartTimer;
     const cipher::TXAes& aes;
 };
 
@@ -45,17 +48,20 @@ class ServoCommands {
 public:
     explicit ServoCommands(CommandContext context) : c_(context) {}
 
-    void imgReadClick();
-    void img5Click();
-    void vgcrnrbtnCornerButton9Click();
+    results::ReadResult Read();
+    // The editors' values are laid over the block read back from the servo.
+    results::WriteResult Write(link::EditorInput& editors);
+    // `path` is the chosen service dump (nothing: the choice was cancelled).
+    results::DumpWriteResult WriteServiceDump(const std::optional<std::string>& path);
+    results::DefaultResult RestoreDefaults();
 
 private:
     // Stops the poll and arms its restart; false when a restart is already pending.
     bool PausePoll();
     link::ExchangeResult WriteBlock(ServoFamily family, std::span<const std::uint8_t> block);
-    void HighLevelWrite();
-    void Succeeded(const char* message);
-    void Failed(const char* message);
+    // Whether Write can start: the adapter ready, a family known, no poll query under way.
+    bool ReadyToWrite() const;
+    template <class Result> Result Announced(Result result);
 
     CommandContext c_;
 };

@@ -94,7 +94,7 @@ TEST(CliAndWindow, AFileSavedByReadShowsTheSameValuesInTheWindow) {
             Window window(family, sim::SimServo(family).block);
             ASSERT_EQ(window.rig.form.Session().Link().CurrentFamily, family);
             window.rig.platform.openAnswers.push_back(svo);
-            window.rig.form.Session().Open();
+            window.rig.form.Buttons().Open();
             ASSERT_TRUE(window.rig.VisibleLog().filter("Incorrect").isEmpty());
             // The editors hold the printed values: laid over any block they store the same bytes.
             for (int probe = 0; probe < 4; ++probe) {
@@ -104,7 +104,7 @@ TEST(CliAndWindow, AFileSavedByReadShowsTheSameValuesInTheWindow) {
             // And the window's Save of what it opened is the file itself.
             const std::string saved = dir.File("y.svo");
             window.rig.platform.saveAnswers.push_back(saved);
-            window.rig.form.Session().Save();
+            window.rig.form.Buttons().Save();
             EXPECT_EQ(ReadBytes(saved), ReadBytes(svo));
         }
     }
@@ -133,7 +133,7 @@ TEST(CliAndWindow, JsonWrittenOntoAFreshServoLeavesWhatTheWindowsWriteLeaves) {
             window.rig.form.Session().Read();
             window.rig.RestartPoll();
             sim::SimServo& fresh = window.rig.PlugServo(family);
-            window.rig.form.Session().Write();
+            window.rig.form.Buttons().Write();
             ASSERT_EQ(window.rig.VisibleLog().last(), "Success write parameter!");
 
             EXPECT_EQ(writer.Servo().block, fresh.block);

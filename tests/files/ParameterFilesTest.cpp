@@ -38,12 +38,12 @@ protected:
     void Open(ServoFamily family, const std::vector<std::uint8_t>& file) {
         rig.state.CurrentFamily = family;
         rig.platform.openAnswers.push_back(dir.Write("in.svo", file));
-        rig.session.Open();
+        rig.buttons.Open();
     }
     std::vector<std::uint8_t> Save(ServoFamily family, const std::string& name = "out.svo") {
         rig.state.CurrentFamily = family;
         rig.platform.saveAnswers.push_back(dir.File(name));
-        rig.session.Save();
+        rig.buttons.Save();
         return TempDir::Read(dir.File(name));
     }
     bool BlockUntouched() const {
@@ -247,8 +247,7 @@ TEST_F(ParameterFilesTest, SaveAndOpenTakeANameBeyondAscii) {
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / PathOfUtf8(name)));
     EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
 
-    rig.platform.openAnswers.push_back(dir.File(name));
-    rig.session.Open();
+    rig.session.Open(dir.File(name));
     EXPECT_TRUE(rig.platform.errors.empty());
     ASSERT_EQ(rig.view.shown.size(), 1u);
     EXPECT_EQ(rig.view.shown[0].bytes[1], 0x77);
@@ -267,8 +266,7 @@ TEST_F(ParameterFilesTest, AFailedSaveShowsTheReasonAndKeepsTheOldFile) {
     EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
 
     disk.room.reset();
-    rig.platform.saveAnswers.push_back(dir.File("no/such/folder/x.svo"));
-    rig.session.Save();
+    rig.session.Save(dir.File("no/such/folder/x.svo"), rig.view);
     EXPECT_EQ(rig.platform.errors.size(), 2u);
 }
 
@@ -293,8 +291,7 @@ TEST_F(ParameterFilesTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
     EXPECT_THAT(rig.platform.errors[0], HasSubstr("Cannot create file"));
     EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
 
-    rig.platform.saveAnswers.push_back(dir.File("no/such/folder/x.svo"));
-    rig.session.Save();
+    rig.session.Save(dir.File("no/such/folder/x.svo"), rig.view);
     EXPECT_EQ(rig.platform.errors.size(), 2u);
 }
 #endif
@@ -302,8 +299,7 @@ TEST_F(ParameterFilesTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
 TEST_F(ParameterFilesTest, AFileThatCannotBeOpenedShowsTheReasonAndChangesNothing) {
     rig.state.CurrentFamily = ServoFamily::FamilyA;
     for (std::string path : {dir.File("missing.svo"), dir.Path().string()}) {
-        rig.platform.openAnswers.push_back(path);
-        rig.session.Open();
+        rig.session.Open(path);
     }
     EXPECT_EQ(rig.platform.errors.size(), 2u);
     EXPECT_TRUE(BlockUntouched());
@@ -312,8 +308,8 @@ TEST_F(ParameterFilesTest, AFileThatCannotBeOpenedShowsTheReasonAndChangesNothin
 
 TEST_F(ParameterFilesTest, ACancelledDialogDoesNothing) {
     rig.state.CurrentFamily = ServoFamily::FamilyA;
-    rig.session.Open();
-    rig.session.Save();
+    rig.buttons.Open();
+    rig.buttons.Save();
     EXPECT_TRUE(rig.view.log.empty());
     EXPECT_TRUE(rig.view.applied.empty());
     EXPECT_TRUE(BlockUntouched());
@@ -321,11 +317,15 @@ TEST_F(ParameterFilesTest, ACancelledDialogDoesNothing) {
 
 class SaveKeywordTest : public ParameterFilesTest {
 protected:
+    // Save as the window maps it: with Shift held, the keyword in the typed text first.
     void SaveWithShift(const std::string& typed, bool shift = true) {
         rig.view.typed = typed;
-        rig.platform.shift = shift;
-        rig.platform.saveAnswers.push_back(dir.File("k.svo"));
-        rig.session.Save();
+        if (const auto keyword = files::SaveKeywordIn(typed); keyword && shift) {
+            rig.session.RunServiceKeyword(*keyword);
+            if (files::EndsSave(*keyword))
+                return;
+        }
+        rig.session.Save(dir.File("k.svo"), rig.view);
     }
     bool Saved() const { return std::filesystem::exists(dir.File("k.svo")); }
 };

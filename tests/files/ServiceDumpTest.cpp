@@ -1,4 +1,5 @@
 #include "files/ServiceDump.h"
+#include "session/ButtonCommands.h"
 
 #include "support/HexBytes.h"
 #include "support/RecordingLinkView.h"
@@ -145,8 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ImportServiceDumpTest : public ::testing::Test {
 protected:
+    // The import of the file the scripted open dialog answers; a refusal's line goes to the log
+    // and an abort's error to the error display, as the commands announce them.
     files::ImportResult Import(const std::string& servoName = "SV-A100") {
-        return files::ImportServiceDump(destination, servoName, platform, view, aes);
+        const files::DumpImport import = files::ImportServiceDump(
+            platform.OpenFileDialog(session::ServiceDumpFilter), destination, servoName, aes);
+        if (!import.reason.empty())
+            view.LogMessage(import.reason);
+        if (!import.error.empty())
+            platform.ShowError(import.error);
+        return import.result;
     }
     std::string DumpFile(const std::string& text, std::size_t padTo = 512) {
         std::vector<std::uint8_t> file = EncryptDumpText(text);

@@ -49,7 +49,7 @@ protected:
         ledsFrom = rig.adapter.ledColours.size();
         resetsBefore = rig.adapter.resetCommands;
         sleepsFrom = rig.platform.sleeps.size();
-        rig.update.imgUPFClick();
+        rig.update.Update(rig.platform.OpenFileDialog(2));
     }
 
     // What the update wrote to cxm1, without the progress lines.
@@ -524,7 +524,7 @@ TEST_P(ModeSwitchTest, OnlyA12AdapterWithoutAServoSwitchesModeAndOnlySuccessSwit
     ChooseGood(rig);
     c.arrange(rig);
     const std::size_t from = rig.adapter.received.size();
-    rig.update.imgUPFClick();
+    rig.update.Update(rig.platform.OpenFileDialog(2));
 
     ASSERT_EQ(rig.view.hidden.back() == "Success Update!", c.succeeds);
     const auto modes = rig.Sent(SetAdapterMode, from);

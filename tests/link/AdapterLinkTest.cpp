@@ -153,7 +153,7 @@ TEST_F(AdapterLinkTest, ASecondArrivalWhileOneIsHeldPreparesTheHeldAdapterAgain)
     rig.view.log.push_back("typed by the user");
     rig.state.ServoPresent = rig.state.ServoWasPresent = true;
 
-    rig.adapterLink.jv1Arrival({"another", link::AdapterVendorId, link::AdapterProductId});
+    rig.adapterLink.AdapterArrived({"another", link::AdapterVendorId, link::AdapterProductId});
 
     EXPECT_EQ(rig.state.AdapterDevice.get(), held);
     EXPECT_THAT(rig.view.log, ElementsAre("Info:Servo Programmer 1.2", "Adapter plug-in!"));
@@ -164,7 +164,7 @@ TEST_F(AdapterLinkTest, ASecondArrivalWhileOneIsHeldPreparesTheHeldAdapterAgain)
 TEST_F(AdapterLinkTest, AFailedPreparationOfTheHeldAdapterSilencesItsLaterRemoval) {
     rig.PlugAdapter();
     rig.adapter.stateBlock[0] = 2;
-    rig.adapterLink.jv1Arrival({"again", link::AdapterVendorId, link::AdapterProductId});
+    rig.adapterLink.AdapterArrived({"again", link::AdapterVendorId, link::AdapterProductId});
     EXPECT_FALSE(rig.state.AdapterAnnounced);
     EXPECT_TRUE(rig.state.AdapterReady) << "keeps its value";
     rig.UnplugAdapter();
@@ -215,7 +215,7 @@ TEST_F(AdapterLinkTest, AnAdapterThatCannotBeOpenedIsToldOncePerReason) {
 
 TEST_F(AdapterLinkTest, AnArrivalWithNothingToTakeAddsNoOpenHint) {
     // The adapter's ids arrive but no such device is in the enumeration: nothing failed to open.
-    rig.adapterLink.jv1Arrival({"gone", link::AdapterVendorId, link::AdapterProductId});
+    rig.adapterLink.AdapterArrived({"gone", link::AdapterVendorId, link::AdapterProductId});
     EXPECT_FALSE(rig.state.AdapterDevice);
     EXPECT_TRUE(rig.session.Watcher().LastOpenError().empty());
     EXPECT_TRUE(rig.view.log.empty());

@@ -44,8 +44,8 @@ public:
 class Recorder : public HidListener {
 public:
     std::vector<std::string> events;
-    void jv1Arrival(const HidDeviceInfo& d) override { events.push_back("arrival " + d.path); }
-    void jv1DeviceUnplug() override { events.push_back("unplug"); }
+    void AdapterArrived(const HidDeviceInfo& d) override { events.push_back("arrival " + d.path); }
+    void AdapterUnplugged() override { events.push_back("unplug"); }
 };
 
 class DeviceWatcherTest : public ::testing::Test {
@@ -134,11 +134,11 @@ TEST_F(DeviceWatcherTest, ArrivalHandlersMayCheckOutDuringTheNotification) {
     struct Taker : HidListener {
         DeviceWatcher* watcher = nullptr;
         std::unique_ptr<HidDevice> device;
-        void jv1Arrival(const HidDeviceInfo& d) override {
+        void AdapterArrived(const HidDeviceInfo& d) override {
             if (d.vendorId == 0x0471)
                 device = watcher->CheckOutByID(d.vendorId, d.productId);
         }
-        void jv1DeviceUnplug() override { device.reset(); }
+        void AdapterUnplugged() override { device.reset(); }
     } taker;
     taker.watcher = &watcher;
     watcher.SetListener(&taker);

@@ -265,7 +265,7 @@ TEST_F(PresencePollTest, OnlyTheMillisecondPartOfTheTimeSinceTheLastTickCounts) 
                        GateCase{49ms, false}, GateCase{50ms, true}}) {
         std::size_t before = rig.adapter.received.size();
         rig.state.LastTickTime = rig.platform.Now() - c.since;
-        poll.tmr1Timer();
+        poll.Tick();
         EXPECT_EQ(rig.adapter.received.size() > before, c.runs) << c.since.count();
         EXPECT_EQ(rig.state.LastTickTime, rig.platform.Now());
     }
@@ -283,7 +283,7 @@ TEST_F(PresencePollTest, WithoutAReadyAdapterATickOnlyClearsTheBusyMark) {
 TEST_F(PresencePollTest, TheRestartTimerHandsOverToThePoll) {
     rig.tmr1.SetEnabled(false);
     tmr2.SetEnabled(true);
-    poll.tmr2Timer();
+    poll.RestartTick();
     EXPECT_FALSE(tmr2.Enabled());
     EXPECT_TRUE(rig.tmr1.Enabled());
 }

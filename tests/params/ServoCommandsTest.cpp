@@ -167,25 +167,60 @@ TEST_F(ServoCommandsTest, ASecondClickWhileTheRestartIsPendingIsIgnored) {
     std::size_t mark = Mark();
     std::size_t lines = rig.view.log.size();
     rig.session.Read();
-    rig.session.Write();
+    rig.session.Write(rig.view);
     EXPECT_EQ(Mark(), mark);
     EXPECT_EQ(rig.view.log.size(), lines);
     RestartDone();
     EXPECT_TRUE(rig.tmr1.Enabled());
-    rig.session.Write();
+    rig.session.Write(rig.view);
     EXPECT_GT(Mark(), mark);
+}
+
+TEST_F(ServoCommandsTest, FamilyDWritesAFrameWithLeadByteAndSum) {
+    sim::SimServo& s = Servo(ServoFamily::FamilyD);
+    Identify(ServoFamily::FamilyD);
+    rig.session.Write(rig.view);
+    const link::Report frame = rig.Sent(link::Cmd::WriteMemory).at(0);
+    EXPECT_EQ(frame[2], 0x55);
+    EXPECT_EQ(frame[3], 0xA9);
+    EXPECT_EQ(frame[4], 23);
+    EXPECT_EQ(frame[5], 0xA9);
+    std::uint8_t sum = 0;
+    for (int i = 0; i < 21; ++i)
+        sum = static_cast<std::uint8_t>(sum + s.block[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(frame[5 + 22], sum);
+}
+
+TEST_F(ServoCommandsTest, WriteFailuresAreReportedAndAFailedReadSendsNothing) {
+    rig.state.CurrentFamily = ServoFamily::FamilyNone;
+    rig.session.Write(rig.view);
+    EXPECT_EQ(Log().back(), "Error 05:Please check connect or module");
+
+    sim::SimServo& s = Servo(ServoFamily::FamilyA);
+    Identify(ServoFamily::FamilyA);
+    rig.adapter.InjectFault({sim::FaultKind::NoAnswer, link::Cmd::ReadMemory, 1});
+    rig.session.Write(rig.view);
+    EXPECT_EQ(Log().back(), "Error 04:Can't read parameter!");
+    EXPECT_TRUE(rig.Sent(link::Cmd::WriteMemory).empty());
+    RestartDone();
+
+    rig.adapter.InjectFault({sim::FaultKind::Refused, link::Cmd::WriteMemory, 1});
+    rig.session.Write(rig.view);
+    EXPECT_EQ(Log().back(), "Error 06:Can't write parameter!");
+    EXPECT_EQ(s.writes.size(), 1u) << "the first chunk stays written";
+    EXPECT_THAT(rig.adapter.ledColours, ElementsAre('r', 'r', 'r'));
 }
 
 TEST_F(ServoCommandsTest, TheReadKeywordWithShiftOpensThePowerDialogEvenWithoutAnAdapter) {
     rig.UnplugAdapter();
     rig.view.typed = "open wemba please";
     rig.platform.shift = true;
-    rig.session.Read();
+    rig.buttons.Read();
     EXPECT_EQ(rig.view.powerDialogShown, 1);
     EXPECT_EQ(rig.view.log.back(), "Adapter remove!");
 
     rig.platform.shift = false;
-    rig.session.Read();
+    rig.buttons.Read();
     EXPECT_EQ(rig.view.powerDialogShown, 1);
     EXPECT_EQ(rig.view.log.back(), "Error 01:Please check connect of module!");
 }
@@ -203,7 +238,7 @@ TEST_P(WriteTest, SendsTheServosBlockWithTheEditorsOwnedBytesOnly) {
     sim::SimServo& s = Servo(c.family);
     Identify(c.family);
     std::vector<std::uint8_t> before = s.block;
-    rig.session.Write();
+    rig.session.Write(rig.view);
 
     EXPECT_THAT(Log(), ElementsAre("Success write parameter!"));
     EXPECT_THAT(rig.adapter.ledColours, ElementsAre('g'));
@@ -230,41 +265,6 @@ INSTANTIATE_TEST_SUITE_P(Families, WriteTest,
                                            WriteCase{ServoFamily::FamilyE, 0x0000, {59, 36}}),
                          [](const auto& info) { return std::string(FamilyName(info.param.family)); });
 
-TEST_F(ServoCommandsTest, FamilyDWritesAFrameWithLeadByteAndSum) {
-    sim::SimServo& s = Servo(ServoFamily::FamilyD);
-    Identify(ServoFamily::FamilyD);
-    rig.session.Write();
-    const link::Report frame = rig.Sent(link::Cmd::WriteMemory).at(0);
-    EXPECT_EQ(frame[2], 0x55);
-    EXPECT_EQ(frame[3], 0xA9);
-    EXPECT_EQ(frame[4], 23);
-    EXPECT_EQ(frame[5], 0xA9);
-    std::uint8_t sum = 0;
-    for (int i = 0; i < 21; ++i)
-        sum = static_cast<std::uint8_t>(sum + s.block[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(frame[5 + 22], sum);
-}
-
-TEST_F(ServoCommandsTest, WriteFailuresAreReportedAndAFailedReadSendsNothing) {
-    rig.state.CurrentFamily = ServoFamily::FamilyNone;
-    rig.session.Write();
-    EXPECT_EQ(Log().back(), "Error 05:Please check connect or module");
-
-    sim::SimServo& s = Servo(ServoFamily::FamilyA);
-    Identify(ServoFamily::FamilyA);
-    rig.adapter.InjectFault({sim::FaultKind::NoAnswer, link::Cmd::ReadMemory, 1});
-    rig.session.Write();
-    EXPECT_EQ(Log().back(), "Error 04:Can't read parameter!");
-    EXPECT_TRUE(rig.Sent(link::Cmd::WriteMemory).empty());
-    RestartDone();
-
-    rig.adapter.InjectFault({sim::FaultKind::Refused, link::Cmd::WriteMemory, 1});
-    rig.session.Write();
-    EXPECT_EQ(Log().back(), "Error 06:Can't write parameter!");
-    EXPECT_EQ(s.writes.size(), 1u) << "the first chunk stays written";
-    EXPECT_THAT(rig.adapter.ledColours, ElementsAre('r', 'r', 'r'));
-}
-
 TEST_F(ServoCommandsTest, TheHighLevelWriteSendsTheDumpInsteadOfTheEditors) {
     sim::SimServo& s = Servo(ServoFamily::FamilyB);
     Identify(ServoFamily::FamilyB);
@@ -272,7 +272,7 @@ TEST_F(ServoCommandsTest, TheHighLevelWriteSendsTheDumpInsteadOfTheEditors) {
     std::iota(dump.begin(), dump.end(), std::uint8_t{100});
     rig.platform.openAnswers.push_back(dir.Write("b.svc", EncryptDumpText(DumpText("sv-b200", dump))));
     rig.platform.shift = true;
-    rig.session.Write();
+    rig.buttons.Write();
 
     EXPECT_THAT(Log(), ElementsAre("High Level Write Mode!", "Success write parameter!"));
     ASSERT_EQ(s.writes.size(), 1u);
@@ -289,7 +289,7 @@ TEST_F(ServoCommandsTest, TheHighLevelWriteOfFamilyDSendsTheFrame) {
     std::vector<std::uint8_t> dump(22, 0x21);
     rig.platform.openAnswers.push_back(dir.Write("d.svc", EncryptDumpText(DumpText("SV-D400", dump))));
     rig.platform.shift = true;
-    rig.session.Write();
+    rig.buttons.Write();
     EXPECT_EQ(Log().back(), "Success write parameter!");
     EXPECT_EQ(std::vector<std::uint8_t>(s.block.begin(), s.block.begin() + 21),
               std::vector<std::uint8_t>(21, 0x21));
@@ -299,20 +299,20 @@ TEST_F(ServoCommandsTest, HighLevelWriteFailures) {
     sim::SimServo& s = Servo(ServoFamily::FamilyA);
     Identify(ServoFamily::FamilyA);
     rig.platform.shift = true;
-    rig.session.Write(); // dialog cancelled
+    rig.buttons.Write(); // dialog cancelled
     EXPECT_THAT(Log(), ElementsAre("High Level Write Mode!", "Error 506:Can't write parameter!"));
     RestartDone();
 
     rig.platform.openAnswers.push_back(
         dir.Write("bad.svc", EncryptDumpText(std::string(cipher::DumpMarker) + "\n1\nSV-A100\n2\n01\nQQ\n")));
-    rig.session.Write();
+    rig.buttons.Write();
     EXPECT_EQ(Log().back(), "High Level Write Mode!") << "a malformed dump ends Write silently";
     EXPECT_EQ(rig.platform.errors.size(), 1u);
     RestartDone();
 
     rig.platform.openAnswers.push_back(dir.Write("a.svc", EncryptDumpText(DumpText("SV-A100", {1, 2}))));
     rig.adapter.InjectFault({sim::FaultKind::WriteFails, link::Cmd::WriteMemory});
-    rig.session.Write();
+    rig.buttons.Write();
     EXPECT_EQ(Log().back(), "Error 507:Can't write parameter!");
     EXPECT_TRUE(s.writes.empty());
     EXPECT_THAT(rig.adapter.ledColours, ElementsAre('r', 'r'));
@@ -321,13 +321,13 @@ TEST_F(ServoCommandsTest, HighLevelWriteFailures) {
 TEST_F(ServoCommandsTest, DefaultReportsTheServosAnswer) {
     sim::SimServo& s = Servo(ServoFamily::FamilyA);
     s.block[4] = 1;
-    rig.session.Default();
+    rig.session.RestoreDefaults();
     EXPECT_THAT(Log(), ElementsAre("Success to default!"));
     EXPECT_EQ(s.block[4], 200) << "restored";
     s.defaultsAnswer = 0x55;
-    rig.session.Default();
+    rig.session.RestoreDefaults();
     rig.adapter.InjectFault({sim::FaultKind::ReadFails, link::Cmd::RestoreDefaults});
-    rig.session.Default();
+    rig.session.RestoreDefaults();
     EXPECT_THAT(Log(),
                 ElementsAre("Success to default!", "Error! Can't set default!", "Error! Can't set default!"));
     EXPECT_TRUE(rig.adapter.ledColours.empty());
@@ -335,7 +335,7 @@ TEST_F(ServoCommandsTest, DefaultReportsTheServosAnswer) {
 
     rig.UnplugAdapter();
     std::size_t lines = rig.view.log.size();
-    rig.session.Default();
+    rig.session.RestoreDefaults();
     EXPECT_EQ(rig.view.log.size(), lines);
 }
 

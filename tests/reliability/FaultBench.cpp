@@ -74,12 +74,12 @@ public:
 
     void PlugAdapter() override { rig.PlugAdapter(); }
     void Tick() override { rig.Tick(); }
-    void Read() override { session.Read(); }
-    void Write() override { session.Write(); }
-    void Default() override { session.Default(); }
-    void Update() override { session.UpdateFirmware(); }
-    void Open() override { session.Open(); }
-    void Save() override { session.Save(); }
+    void Read() override { rig.buttons.Read(); }
+    void Write() override { rig.buttons.Write(); }
+    void Default() override { rig.buttons.RestoreDefaults(); }
+    void Update() override { rig.buttons.UpdateFirmware(); }
+    void Open() override { rig.buttons.Open(); }
+    void Save() override { rig.buttons.Save(); }
 };
 
 } // namespace

@@ -68,12 +68,12 @@ public:
             device = std::make_unique<RecordingDevice>(std::move(device), attempts);
     }
     void Tick() override { rig.Tick(); }
-    void Read() override { form.Session().Read(); }
-    void Write() override { form.Session().Write(); }
-    void Default() override { form.Session().Default(); }
-    void Update() override { form.Session().UpdateFirmware(); }
-    void Open() override { form.Session().Open(); }
-    void Save() override { form.Session().Save(); }
+    void Read() override { form.Buttons().Read(); }
+    void Write() override { form.Buttons().Write(); }
+    void Default() override { form.Buttons().RestoreDefaults(); }
+    void Update() override { form.Buttons().UpdateFirmware(); }
+    void Open() override { form.Buttons().Open(); }
+    void Save() override { form.Buttons().Save(); }
 };
 
 } // namespace

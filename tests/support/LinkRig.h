@@ -5,6 +5,7 @@
 // view (RecordingLinkView, or TwoLogView where the two copies of the log matter).
 
 #include "link/ForwardingDevice.h"
+#include "session/ButtonCommands.h"
 #include "session/Session.h"
 #include "sim/SimDevice.h"
 #include "support/LimitedDisk.h"
@@ -38,6 +39,11 @@ template <class View> struct BasicSessionRig {
     BasicSessionRig() = default;
     // Save writes to `saveTo` instead of the rig's own disk.
     explicit BasicSessionRig(files::Disk& saveTo) : saveDisk(&saveTo) {}
+
+    // The command buttons as the window maps its input to the commands: the scripted platform's
+    // Shift and dialog answers, the view's typed text.
+    session::ButtonCommands buttons{session, {platform, view, [this] { return view.VisibleLogText(); },
+                                              [this] { view.ShowPowerDialog(); }}};
 
     // The session's parts that tests look at.
     link::LinkState& state = session.Link();

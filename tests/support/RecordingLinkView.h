@@ -68,7 +68,7 @@ public:
         if (applyEditors)
             applyEditors(family, block);
     }
-    std::string VisibleLogText() override {
+    std::string VisibleLogText() {
         std::string text = typed;
         for (const std::string& line : visible)
             text += (text.empty() ? "" : "\n") + line;

@@ -1,0 +1,52 @@
+#include "session/ButtonCommands.h"
+
+#include "files/ParameterFiles.h"
+
+namespace servo::session {
+
+void ButtonCommands::Read() {
+    if (input_.platform.ShiftHeld() && input_.visibleLogText().find(PowerDialogKeyword) != std::string::npos) {
+        input_.showPowerDialog();
+        return;
+    }
+    session_.Read();
+}
+
+void ButtonCommands::Write() {
+    if (!input_.platform.ShiftHeld()) {
+        session_.Write(input_.editors);
+        return;
+    }
+    if (!session_.Idle())
+        return;
+    session_.WriteServiceDump(input_.platform.OpenFileDialog(ServiceDumpFilter));
+}
+
+void ButtonCommands::Open() {
+    if (!session_.Idle())
+        return;
+    if (const auto path = input_.platform.OpenFileDialog(ParameterFileFilter))
+        session_.Open(*path);
+}
+
+void ButtonCommands::Save() {
+    if (!session_.Idle())
+        return;
+    if (input_.platform.ShiftHeld()) {
+        if (const auto keyword = files::SaveKeywordIn(input_.visibleLogText())) {
+            session_.RunServiceKeyword(*keyword);
+            if (files::EndsSave(*keyword))
+                return;
+        }
+    }
+    if (const auto path = input_.platform.SaveFileDialog(ParameterFileFilter))
+        session_.Save(*path, input_.editors);
+}
+
+results::UpdateResult ButtonCommands::UpdateFirmware() {
+    if (!session_.Idle())
+        return {results::UpdateOutcome::Busy};
+    return session_.UpdateFirmware(input_.platform.OpenFileDialog(FirmwareFileFilter));
+}
+
+} // namespace servo::session

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the window's command buttons do with the window's own input (Shift, the keywords typed
+// into the visible log, the file dialogs): that input mapped to the session's commands. It is
+// plain C++ over the platform seam, so the window and the test benches drive one mapping.
+//
+// A file dialog is shown only while the session is idle, and before the command starts: the
+// command gets the chosen file (or nothing, when the choice was cancelled and the command still
+// has something to do without it).
+
+#include "link/LinkView.h"
+#include "platform/Platform.h"
+#include "results/Results.h"
+#include "session/Session.h"
+
+#include <functional>
+#include <string>
+
+namespace servo::session {
+
+// The open dialog's entries, counted from 1, and the save dialog's parameter file entry.
+inline constexpr int ParameterFileFilter = 1;
+inline constexpr int FirmwareFileFilter = 2;
+inline constexpr int ServiceDumpFilter = 3;
+// Read with Shift held and this keyword in the visible log opens the power settings dialog.
+inline constexpr const char* PowerDialogKeyword = "wemba";
+
+struct ButtonInput {
+    Platform& platform;                          // Shift and the file dialogs
+    link::EditorInput& editors;                  // what Write and Save store
+    std::function<std::string()> visibleLogText; // where the keywords are typed
+    std::function<void()> showPowerDialog;
+};
+
+class ButtonCommands {
+public:
+    ButtonCommands(Session& session, ButtonInput input) : session_(session), input_(std::move(input)) {}
+
+    void Read();
+    void Write(); // with Shift held: the block of a service dump
+    void Open();
+    void Save(); // with Shift held: a keyword in the log first
+    results::UpdateResult UpdateFirmware();
+    void RestoreDefaults() { session_.RestoreDefaults(); }
+
+private:
+    Session& session_;
+    ButtonInput input_;
+};
+
+} // namespace servo::session
