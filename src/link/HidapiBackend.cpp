@@ -1,5 +1,7 @@
 #include "link/HidapiBackend.h"
 
+#include "link/HidRead.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -55,19 +57,19 @@ public:
 
     bool ReadFile(Report& report) override {
         Report buffer{};
-        int read = ReadWithinTimeLimit(buffer);
-        if (read < 0) {
+        const int read = ReadWithinTimeLimit(buffer);
+        switch (JudgeHidRead(read, buffer.size())) {
+        case HidReadResult::WholeReport:
+            report = buffer;
+            return true;
+        case HidReadResult::DeviceLost:
             lost_ = true;
             return false;
+        case HidReadResult::ShortReport:
+        case HidReadResult::TimedOut:
+            break;
         }
-        if (read == 0)
-            return false; // time limit reached
-        // The adapter's input reports are whole reports. A system may pass a shorter one on as
-        // the device sent it; its missing bytes would read as zeros, so it is no answer.
-        if (static_cast<std::size_t>(read) < buffer.size())
-            return false;
-        report = buffer;
-        return true;
+        return false;
     }
 
     void SetWaitHook(std::function<void()> hook) override { waitHook_ = std::move(hook); }

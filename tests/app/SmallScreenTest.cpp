@@ -50,20 +50,22 @@ TEST(PullIntoReach, BringsTheTopBannerBackWhenNeitherBannerCanBeGrabbed) {
         ScreenPoint at;
         bool topInReach;
         bool bottomInReach;
-        ScreenPoint pulled; // where PullIntoReach puts the window
+        ScreenPoint pulled;         // where PullIntoReach puts the window by its top banner
+        ScreenPoint pulledByBottom; // and by its bottom banner, 670 pixels down the window
     };
     const Case cases[] = {
-        {"on the screen", {200, 48}, true, true, {200, 48}},
+        {"on the screen", {200, 48}, true, true, {200, 48}, {200, 48}},
         {"top banner above the screen, bottom banner below its top edge",
          {200, -300},
          false,
          true,
-         {200, -170}},
-        {"both banners above the screen", {200, -700}, false, false, {200, -170}},
-        {"a strip of the top banner at the bottom", {200, 740}, false, false, {200, 728}},
-        {"a strip of both at the right", {1340, 48}, false, false, {1326, 48}},
-        {"just in reach at the right", {1326, 48}, true, true, {1326, 48}},
-        {"far off to the left", {-2000, -2000}, false, false, {-955, -170}},
+         {200, -170},
+         {200, -300}},
+        {"both banners above the screen", {200, -700}, false, false, {200, -170}, {200, -680}},
+        {"a strip of the top banner at the bottom", {200, 740}, false, false, {200, 728}, {200, 58}},
+        {"a strip of both at the right", {1340, 48}, false, false, {1326, 48}, {1326, 48}},
+        {"just in reach at the right", {1326, 48}, true, true, {1326, 48}, {1326, 48}},
+        {"far off to the left", {-2000, -2000}, false, false, {-955, -170}, {-955, -680}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,6 +76,10 @@ TEST(PullIntoReach, BringsTheTopBannerBackWhenNeitherBannerCanBeGrabbed) {
         EXPECT_EQ(pulled.x, c.pulled.x);
         EXPECT_EQ(pulled.y, c.pulled.y);
         EXPECT_TRUE(HandleInReach({pulled.x, pulled.y, 995, 720}, TopBanner, Laptop));
+        const ScreenPoint byBottom = PullIntoReach(window, BottomBanner, Laptop);
+        EXPECT_EQ(byBottom.x, c.pulledByBottom.x);
+        EXPECT_EQ(byBottom.y, c.pulledByBottom.y);
+        EXPECT_TRUE(HandleInReach({byBottom.x, byBottom.y, 995, 720}, BottomBanner, Laptop));
     }
 }
 

@@ -194,6 +194,8 @@ TEST(Json, RefusesWhatIsNotJson) {
         "\"open",
         "\"\\x\"",
         "\"\\ud800\"",
+        "\"\\ud800\\u0041\"", // the second half is no low surrogate
+        "\"\\udc00\"",        // a low surrogate alone
         "\"tab\there\"",
         "{\"a\": 1} {}",
         "1e999",

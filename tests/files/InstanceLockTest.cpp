@@ -2,9 +2,14 @@
 
 #include "support/TempDir.h"
 
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 #ifndef _WIN32
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -56,33 +61,98 @@ TEST_F(InstanceLockTest, AFileThatCannotBeMadeSaysWhy) {
 }
 
 #ifndef _WIN32
+// Another process that takes the lock at the path `where` gives in that process and holds it
+// until it is killed. flock locks belong to an open file description, so only a second process
+// shows what a second copy of the program would meet.
+class OtherHolder {
+public:
+    explicit OtherHolder(const std::function<std::filesystem::path()>& where) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            InstanceLock held(where());
+            const char taken = held.Result() == Outcome::Taken ? 'y' : 'n';
+            (void)!::write(ready[1], &taken, 1);
+            ::pause(); // until killed
+            ::_exit(0);
+        }
+        char taken = 0;
+        if (pid_ > 0 && ::read(ready[0], &taken, 1) == 1)
+            took_ = taken == 'y';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~OtherHolder() { Kill(); }
+    OtherHolder(const OtherHolder&) = delete;
+    OtherHolder& operator=(const OtherHolder&) = delete;
+
+    bool Took() const { return took_; }
+
+    // Ends the process the way a crash would, without cleaning up.
+    void Kill() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool took_ = false;
+};
+
 // A holder that dies without cleaning up (a crash) leaves the lock free for the next start.
 TEST_F(InstanceLockTest, AProcessThatDiesFreesTheLock) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        InstanceLock held(path);
-        const char taken = held.Result() == Outcome::Taken ? 'y' : 'n';
-        (void)!::write(ready[1], &taken, 1);
-        ::pause(); // until killed
-        ::_exit(0);
-    }
-    char taken = 0;
-    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
-    ASSERT_EQ(taken, 'y');
+    OtherHolder other([this] { return path; });
+    ASSERT_TRUE(other.Took());
     {
         InstanceLock whileHeld(path);
         EXPECT_EQ(whileHeld.Result(), Outcome::HeldElsewhere) << "held by another process";
     }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    other.Kill();
     InstanceLock after(path);
     EXPECT_EQ(after.Result(), Outcome::Taken);
+}
+
+// Sets an environment variable (or unsets it: null) for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        if (old_)
+            ::setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// Without a runtime folder both copies of the program, each in its own process, find the same
+// file in the temporary folder: the second is refused.
+TEST_F(InstanceLockTest, WithoutARuntimeFolderASecondProcessIsRefused) {
+    const ScopedEnvironment noRuntimeFolder("XDG_RUNTIME_DIR", nullptr);
+    const ScopedEnvironment temporaryFolder("TMPDIR", dir.Path().c_str());
+    OtherHolder other([] { return InstanceLockPath("servo-programmer"); });
+    ASSERT_TRUE(other.Took());
+    InstanceLock second(InstanceLockPath("servo-programmer"));
+    EXPECT_EQ(second.Result(), Outcome::HeldElsewhere) << second.Path();
+    EXPECT_EQ(second.Path().parent_path(), dir.Path());
 }
 
 TEST_F(InstanceLockTest, ASymbolicLinkInItsPlaceIsNotFollowed) {

@@ -65,6 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
             "LowerCase", {"@0a1bservo", "$a0ff", ":10010000214601360121470136007efe09d2190140"}, {}, {}, ""},
         CheckCase{"HeaderNameWithRecordCharacters", {"@0A1B:SV-A1", Erase, Sixteen}, {}, {}, ""},
         CheckCase{"NulAfterTheEndOfFileRecord", {Header, Erase, Sixteen, EndOfFile}, 4, {}, ""},
+        // An end-of-file record before the NUL counts, although other records follow it.
+        CheckCase{"NulAfterARecordBehindTheEndOfFileRecord",
+                  {Header, Erase, Sixteen, EndOfFile, Seventeen},
+                  5,
+                  {},
+                  ""},
         // objcopy of a program linked at 0x08000000: the one base sends nothing.
         CheckCase{
             "AllDataUnderOneHighBase", {Header, Erase, ":020000040800F2", Sixteen, Seventeen}, {}, {}, ""},

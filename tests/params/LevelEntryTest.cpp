@@ -97,10 +97,18 @@ TEST(LevelEntry, AValueBetweenTwoStorableValuesStepsToTheNearerOneInTheStepsDire
     EXPECT_EQ(StepLevelValue(timeA, 1.5, 1).count, 15);
     EXPECT_EQ(StepLevelValue(timeA, 1.5, -1).count, 14);
     EXPECT_EQ(StepLevelValue(timeA, 1.5, -2).count, 13);
+    // 1.5295 s lies just below 1.530 s, the value of 15, the count it stores.
+    EXPECT_EQ(StepLevelValue(timeA, 1.5295, 1).count, 15);
+    EXPECT_EQ(StepLevelValue(timeA, 1.5295, -1).count, 14);
+    // 14.9 % lies just below 14.902 %, the value of 38, the count it stores.
+    const LevelScale power = LevelPowerScale();
+    EXPECT_EQ(StepLevelValue(power, 14.9, 1).count, 38);
+    EXPECT_NEAR(StepLevelValue(power, 14.9, 1).value, 38 * 100.0 / 255, 1e-5);
+    EXPECT_EQ(StepLevelValue(power, 14.9, -1).count, 37);
     // The ends hold.
     EXPECT_EQ(StepLevelValue(timeA, 25.5, 1).value, 25.5);
     EXPECT_EQ(StepLevelValue(timeA, 0, -1).value, 0);
-    EXPECT_EQ(StepLevelValue(LevelPowerScale(), 1, -1).value, 1);
+    EXPECT_EQ(StepLevelValue(power, 1, -1).value, 1);
     EXPECT_EQ(StepLevelValue(TimeScale(ServoFamily::FamilyB), 17.9, 5).count, 233);
 }
 
