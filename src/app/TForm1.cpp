@@ -359,6 +359,8 @@ void TForm1::FormDestroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
+    if (answeringDuringCommands_)
+        pump::SetPolicy({});
     tmr1->stop();
     tmr2->stop();
     jv1->StopWatching();
