@@ -14,6 +14,7 @@
 #include "support/ScriptedPlatform.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QWindow>
 #include <cstdio>
@@ -40,6 +41,7 @@ struct UpdateRun {
 
     UpdateRun(const std::string& firmwarePath, bool shown) : shown_(shown) {
         adapter.beforeReply = [this] { transfers.Take(); };
+        form.KeepAnsweringDuringCommands(); // as the program does
         if (shown) {
             form.show();
             QElapsedTimer waited;
@@ -77,6 +79,7 @@ struct RunFigures {
     double transferNs = 0;    // the time the simulated transfers took
     double transferCpuNs = 0; // the processor time of waiting for them
     int pauseMs = 0;          // the platform's pauses during the update
+    double longestGapMs = 0;  // the longest time the window's thread processed no events
     std::string failure;
 
     double ProgramUsPerRecord() const { return (wallNs - transferNs) / DataRecords / 1000.0; }
@@ -96,11 +99,30 @@ RunFigures RunOnce(const std::string& firmwarePath, const FirmwareImage& firmwar
     transfers = Transfers{model, WallNs()};
     const std::size_t sleeps = run.platform.sleeps.size();
 
+    // A timer of the window's thread that fires whenever its events are processed: the longest
+    // time between two of its ticks (and the update's start and end) is the window's longest
+    // time without answering.
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    std::int64_t lastTickNs = 0;
+    std::int64_t longestGapNs = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const std::int64_t now = WallNs();
+        longestGapNs = std::max(longestGapNs, now - lastTickNs);
+        lastTickNs = now;
+    });
+    probe.start();
+
     const std::int64_t cpu0 = ProcessCpuNs();
     const std::int64_t wall0 = WallNs();
+    lastTickNs = wall0;
     run.form.vgcrnrbtnCornerButton5->click();
     figures.wallNs = static_cast<double>(WallNs() - wall0);
     figures.cpuNs = static_cast<double>(ProcessCpuNs() - cpu0);
+    longestGapNs = std::max(longestGapNs, WallNs() - lastTickNs);
+    probe.stop();
+    figures.longestGapMs = static_cast<double>(longestGapNs) / 1e6;
 
     figures.reports = transfers.reports;
     figures.transferNs = static_cast<double>(transfers.spentNs);
@@ -171,6 +193,7 @@ void RunUpdateBench(const UpdateOptions& options, Report& report) {
         std::vector<double> ratios;
         std::vector<double> floorRatios;
         std::vector<double> programUs;
+        std::vector<double> gapsMs;
         for (int i = 0; i < options.latencyRuns; ++i) {
             const RunFigures run = RunOnce(path, firmware, model);
             if (!run.ok) {
@@ -179,10 +202,12 @@ void RunUpdateBench(const UpdateOptions& options, Report& report) {
             }
             ratios.push_back(run.wallNs / limitNs);
             programUs.push_back(run.ProgramUsPerRecord());
+            gapsMs.push_back(run.longestGapMs);
             std::printf("update (%s) run %d: %.0f ms for %lld reports and %d ms of pauses (limit %.0f ms); "
                         "the program besides the transfers: %.1f us per record (%.1f us of processor time)",
                         name, i + 1, run.wallNs / 1e6, static_cast<long long>(run.reports), run.pauseMs,
                         limitNs / 1e6, run.ProgramUsPerRecord(), run.ProgramCpuUsPerRecord());
+            std::printf("; the window answered within %.1f ms throughout", run.longestGapMs);
             if (additive) {
                 const double floorNs = FloorNs(run.reports, run.pauseMs);
                 floorRatios.push_back(floorNs / limitNs);
@@ -198,6 +223,11 @@ void RunUpdateBench(const UpdateOptions& options, Report& report) {
                                "record besides",
                                Median(floorRatios), Median(programUs)),
                         Format("%.3f", ratio), "<= 1.03", ratio <= 1.03});
+        if (additive)
+            report.Add({"Update, 1 ms per report: longest time the window processed no events",
+                        Format("%.1f ms", Max(gapsMs)),
+                        Format("median over the runs %.1f ms", Median(gapsMs)), Format("%.1f ms", Max(gapsMs)),
+                        "<= 50 ms", Max(gapsMs) <= 50.0});
         else
             report.Add({"Update, reports on a 1 ms USB frame clock: total time / (4096 records x 2 ms)",
                         Format("%.3f", ratio),
