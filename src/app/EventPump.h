@@ -13,7 +13,7 @@
 namespace servo::app::pump {
 
 // At most this long between two rounds of event processing while the session works.
-inline constexpr int IntervalMs = 10;
+inline constexpr int IntervalMs = 20;
 
 struct Policy {
     std::function<bool()> userInputAllowed; // nothing: never

@@ -37,7 +37,7 @@ inline constexpr const char* ProgramVersion = "V3.0.0";
 inline constexpr const char* OpenDialogFilter =
     "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc";
 // The update's progress lines reach the logs at most this often while the window answers.
-inline constexpr int ProgressBatchMs = 40;
+inline constexpr int ProgressBatchMs = 100;
 // A close asked for while the session works is tried again this often until it is idle.
 inline constexpr int CloseRetryMs = 100;
 inline constexpr const char* SaveDialogFilter =
