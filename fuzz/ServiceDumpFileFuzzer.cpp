@@ -5,7 +5,6 @@
 
 #include "files/ServiceDump.h"
 #include "fuzz/FuzzSupport.h"
-#include "support/RecordingLinkView.h"
 #include "support/ServiceDumps.h"
 
 #include <algorithm>
@@ -30,27 +29,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::ScratchFolder::Get().Write("dump.svc", file);
 
     testing::ScriptedPlatform platform;
-    testing::RecordingLinkView view;
     cipher::TXAes aes(platform);
     std::array<std::uint8_t, 95> destination;
     destination.fill(0xEE);
-    platform.openAnswers.push_back(path);
-    const files::ImportResult result = files::ImportServiceDump(destination, "SV-A100", platform, view, aes);
+    const files::DumpImport import = files::ImportServiceDump(path, destination, "SV-A100", aes);
+    const files::ImportResult result = import.result;
 
     const bool untouched =
         std::all_of(destination.begin(), destination.end(), [](auto b) { return b == 0xEE; });
     switch (result) {
     case files::ImportResult::Imported:
-        fuzz::Require(view.log.empty() && platform.errors.empty(), "a good import says nothing");
+        fuzz::Require(import.reason.empty() && import.error.empty(), "a good import says nothing");
         break;
     case files::ImportResult::Refused:
         fuzz::Require(untouched, "a refused dump stores nothing");
-        fuzz::Require(file.size() > files::ServiceDumpMaxFileSize || view.log.size() == 1,
-                      "a refusal of a file of allowed size is logged once");
+        fuzz::Require(file.size() > files::ServiceDumpMaxFileSize || !import.reason.empty(),
+                      "a refusal of a file of allowed size says why");
         break;
     case files::ImportResult::Aborted:
         fuzz::Require(untouched, "an aborted import stores nothing");
-        fuzz::Require(platform.errors.size() == 1, "an aborted import shows one error");
+        fuzz::Require(!import.error.empty(), "an aborted import has an error to show");
         break;
     }
     return 0;
