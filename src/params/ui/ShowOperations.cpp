@@ -5,10 +5,6 @@
 // and ends by putting every state it is responsible for in place explicitly, so the view it
 // leaves does not depend on what the previous servo left behind.
 
-#include "params/FamilyA.h"
-#include "params/FamilyB.h"
-#include "params/FamilyC.h"
-#include "params/FamilyD.h"
 #include "params/ui/EditorTexts.h"
 #include "params/ui/ParameterEditors.h"
 
@@ -35,21 +31,20 @@ void ShowBox(QCheckBox* box, bool checked, bool enabled) {
 
 } // namespace
 
-void ParameterEditors::ShowBlockFamilyA(std::span<const std::uint8_t, params::FamilyABlockSize> block) {
-    ShowMainPage(ServoFamily::FamilyA, ShowValuesFamilyA(block));
-}
-
-void ParameterEditors::ShowBlockFamilyB(std::span<const std::uint8_t, params::FamilyBBlockSize> block) {
-    ShowMainPage(ServoFamily::FamilyB, ShowValuesFamilyB(block));
-}
-
-void ParameterEditors::ShowBlockFamilyD(std::span<const std::uint8_t, params::FamilyDBlockSize> block) {
-    ShowMainPage(ServoFamily::FamilyD, ShowValuesFamilyD(block));
+BlockOutcome ParameterEditors::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) {
+    EditorState values;
+    const BlockOutcome outcome = ShowValues(family, block, values);
+    if (outcome != BlockOutcome::Done)
+        return outcome;
+    if (EditorPageOf(family) == EditorPage::FamilyC)
+        ShowFamilyCPage(values.familyC);
+    else
+        ShowMainPage(family, values.main);
+    return outcome;
 }
 
 // The FamilyC page only; the main page and the power settings dialog keep what they hold.
-void ParameterEditors::ShowBlockFamilyC(std::span<const std::uint8_t, params::FamilyCBlockSize> block) {
-    const FamilyCValues values = ShowValuesFamilyC(block);
+void ParameterEditors::ShowFamilyCPage(const FamilyCValues& values) {
     c_.upfButton.setEnabled(true);
     c_.defaultButton.setEnabled(false);
     c_.familyC.ck1->setChecked(values.inversion);
