@@ -21,6 +21,11 @@ TravelFactors TravelFactorsOf(SignalMode mode) {
     return {1.0, 1.0};
 }
 
+bool OffersSignalMode(ServoFamily family, SignalMode mode) {
+    const FamilyEditors* editors = FamilyEditorsFor(family);
+    return editors && static_cast<int>(mode) < editors->signalModes;
+}
+
 SignalMode SignalModeOf(const EditorValues& values) {
     if (values.futabaSR)
         return SignalMode::FutabaSr;

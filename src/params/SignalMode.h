@@ -32,6 +32,10 @@ inline constexpr TravelFactors FutabaSrTravel = {0.5, 2.0};
 inline constexpr TravelFactors LowPulseTravel = {100.0 / 247.0, 2.47}; // SANWA SR, FUTABA UR
 TravelFactors TravelFactorsOf(SignalMode mode);
 
+// Whether the family offers the mode (FamilyEditors::signalModes); standard wherever there are
+// signal-mode editors.
+bool OffersSignalMode(ServoFamily family, SignalMode mode);
+
 // The mode the boxes show (FUTABA SR wins, then SANWA SR, then FUTABA UR).
 SignalMode SignalModeOf(const EditorValues& values);
 // Sets the boxes to one mode; the travel stays as it is (a show, or a file's values).

@@ -78,7 +78,7 @@ void ParameterEditors::ckNBClick(QCheckBox* sender) {
         ScaleTravel(FutabaSrShrink);
     } else {
         m_.vgckSSR->setEnabled(true);
-        m_.vgckUR->setEnabled(IsFamily(ServoFamily::FamilyB));
+        m_.vgckUR->setEnabled(OffersSignalMode(state_.CurrentFamily, SignalMode::FutabaUr));
         rztrPPMChange();
         ScaleTravel(FutabaSrGrow);
     }
@@ -100,7 +100,7 @@ void ParameterEditors::ckSSRClick(QCheckBox* sender) {
         ScaleTravel(LowPulseShrink);
     } else {
         m_.vgckNB->setEnabled(true);
-        m_.vgckUR->setEnabled(IsFamily(ServoFamily::FamilyB));
+        m_.vgckUR->setEnabled(OffersSignalMode(state_.CurrentFamily, SignalMode::FutabaUr));
         rztrPPMChange();
         ScaleTravel(LowPulseGrow);
     }
@@ -113,16 +113,17 @@ void ParameterEditors::vgckURChange() {
         m_.vgckUR->setChecked(false);
         return;
     }
-    const bool familyB = IsFamily(ServoFamily::FamilyB);
+    // The SANWA SR box is the FUTABA UR box's to disable where the family offers both (FamilyB).
+    const bool bothOffered = OffersSignalMode(state_.CurrentFamily, SignalMode::FutabaUr);
     if (m_.vgckUR->isChecked()) {
         m_.vgckNB->setEnabled(false);
-        if (familyB)
+        if (bothOffered)
             m_.vgckSSR->setEnabled(false);
         m_.lbl1->setText(texts::LowPulseRange);
         ScaleTravel(LowPulseShrink);
     } else {
         m_.vgckNB->setEnabled(true);
-        if (familyB)
+        if (bothOffered)
             m_.vgckSSR->setEnabled(true);
         rztrPPMChange();
         ScaleTravel(LowPulseGrow);
