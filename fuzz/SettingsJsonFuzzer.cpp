@@ -2,9 +2,9 @@
 // A file is accepted or refused with a reason; an accepted one gives editor values that, written
 // out again, are accepted again with the same values, and that lay the same bytes over a block.
 
-#include "cli/HeadlessEditors.h"
 #include "cli/SettingsDocument.h"
 #include "fuzz/FuzzSupport.h"
+#include "params/EditorModel.h"
 #include "sim/SimServo.h"
 
 #include <string_view>
@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::uint8_t> Applied(ServoFamily family, const cli::EditorState& values) {
     std::vector<std::uint8_t> block = sim::SimServo(family).block;
-    cli::HeadlessEditors editors;
+    params::EditorModel editors;
     editors.Values() = values;
     editors.ApplyEditors(family, block);
     return block;

@@ -6,7 +6,6 @@
 #include "app/LogMirror.h"
 #include "app/StatusLine.h"
 #include "app/WindowPlacement.h"
-#include "params/ui/EditorOperations.h"
 #include "widgets/Artwork.h"
 #include "widgets/Theme.h"
 
@@ -420,11 +419,11 @@ void TForm1::SelectPage(link::ParamPage page) {
 }
 
 void TForm1::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) {
-    params::ui::ShowBlock(*editors_, family, block);
+    editors_->ShowBlock(family, block);
 }
 
 void TForm1::ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) {
-    params::ui::ApplyEditors(*editors_, family, block);
+    editors_->ApplyEditors(family, block);
 }
 
 void TForm1::SetDefaultEnabled(bool enabled) {

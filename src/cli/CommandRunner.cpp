@@ -256,7 +256,7 @@ int CommandRunner::Set() {
         const ParsedValue value = ParseTypedValue(*setting, assignment.substr(eq + 1), family);
         if (!value.value)
             return Refuse(value.error);
-        StoreSetting(*setting, *value.value, changed, family);
+        ChangeSetting(*setting, *value.value, changed, family);
         named.push_back(setting);
     }
     for (const Setting* setting : named)

@@ -6,10 +6,10 @@
 // progress display instead of the log.
 
 #include "cli/FlashProgress.h"
-#include "cli/HeadlessEditors.h"
 #include "cli/SettingsDocument.h"
 #include "firmware/UpdateView.h"
 #include "link/LinkView.h"
+#include "params/EditorModel.h"
 
 #include <ostream>
 #include <string>
@@ -48,7 +48,7 @@ public:
     void SelectPage(link::ParamPage page) override { editors_.SelectPage(page); }
     void ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) override;
     void ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) override;
-    HeadlessEditors& Editors() { return editors_; }
+    params::EditorModel& Editors() { return editors_; }
 
     void SetDefaultEnabled(bool) override {}
     void ShowPowerDialog() override {}
@@ -56,7 +56,7 @@ public:
 private:
     std::ostream& messages_;
     Identity identity_;
-    HeadlessEditors editors_;
+    params::EditorModel editors_;
     FlashProgress* progress_ = nullptr;
 };
 

@@ -5,7 +5,7 @@
 // window treat it, and its parameter file. Code that varies by family reads the family's entry
 // instead of switching on the family. The editors' side is keyed by family in the layers that
 // know the editors: params::ViewSettingsFor (ranges and view states) and
-// params::ui::EditorOperationsFor (the show and apply operations).
+// params::FamilyEditorsFor (the show and apply operations).
 
 #include "link/LinkView.h"
 #include "link/ServoFamily.h"

@@ -76,4 +76,10 @@ struct FamilyCValues {
     bool inversion = false; // ck1
 };
 
+// What the editors of the main page, the power settings dialog and the FamilyC page hold.
+struct EditorState {
+    EditorValues main;
+    FamilyCValues familyC;
+};
+
 } // namespace servo::params

@@ -45,8 +45,7 @@ std::optional<LevelScale> LevelTimeScale(ServoFamily family) {
     const std::optional<FamilyViewSettings> view = ViewSettingsFor(family);
     if (!view)
         return std::nullopt;
-    const TimeUnit unit = family == ServoFamily::FamilyA ? TimeUnit::FamilyA : TimeUnit::Short;
-    return LevelScale{LevelScale::Quantity::TimeSeconds, unit, LevelSecondsMin, view->timeMax};
+    return LevelScale{LevelScale::Quantity::TimeSeconds, view->levelTimeUnit, LevelSecondsMin, view->timeMax};
 }
 
 LevelEntry SettleLevelValue(const LevelScale& scale, double typed) {

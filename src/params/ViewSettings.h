@@ -4,6 +4,7 @@
 // before any value, and the limits every editor keeps whatever the family.
 
 #include "link/ServoFamily.h"
+#include "params/Conversions.h"
 #include "params/EditorValues.h"
 
 #include <optional>
@@ -16,11 +17,12 @@ struct IntRange {
 };
 
 struct FamilyViewSettings {
-    IntRange neutral; // both neutral layers
-    IntRange damping; // both damping layers
-    IntRange travel;  // rztrAngle, vgtrckbrAngle, vgtrckbrTrackBar2
-    IntRange pwm;     // both PWM layers; only the minimum depends on the family
-    double timeMax;   // maximum of the three time editors (their minimum stays 0)
+    IntRange neutral;       // both neutral layers
+    IntRange damping;       // both damping layers
+    IntRange travel;        // rztrAngle, vgtrckbrAngle, vgtrckbrTrackBar2
+    IntRange pwm;           // both PWM layers; only the minimum depends on the family
+    double timeMax;         // maximum of the three time editors (their minimum stays 0)
+    TimeUnit levelTimeUnit; // the unit the overload level times are stored in
 
     bool upfFollowsUpdateAllowed; // "UPF" enabled when UpdateAllowed is set; else disabled
     bool softStartLevelVisible;   // the "Soft Start" label and the level combo (enabled)

@@ -218,6 +218,39 @@ TEST(CliCommands, SetPrintsEveryValueThatChangedAndWritesThem) {
     EXPECT_EQ(rig.Servo().block[37] & 0x80, 0);
 }
 
+TEST(CliCommands, SetSignalModeRescalesTheTravelAsTheWindowDoes) {
+    struct Case {
+        const char* family;
+        std::vector<std::string> assignments;
+        const char* out;
+        int travel; // block byte 4 (FamilyA), 9 (FamilyD): the travel stored
+    };
+    const Case cases[] = {
+        {"A", {"signal_mode=futaba-sr"}, "travel: 200 -> 100\nsignal_mode: standard -> futaba-sr\n", 100},
+        {"A", {"signal_mode=sanwa-sr"}, "travel: 200 -> 81\nsignal_mode: standard -> sanwa-sr\n", 81},
+        // In the order given: a travel after the mode is kept, a travel before it is rescaled.
+        {"A",
+         {"signal_mode=futaba-sr", "travel=180"},
+         "travel: 200 -> 180\nsignal_mode: standard -> futaba-sr\n",
+         180},
+        {"A",
+         {"travel=180", "signal_mode=sanwa-sr"},
+         "travel: 200 -> 73\nsignal_mode: standard -> sanwa-sr\n",
+         73},
+        // FamilyD's travel does not follow its mode.
+        {"D", {"signal_mode=futaba-sr"}, "signal_mode: standard -> futaba-sr\n", 200},
+    };
+    for (const Case& c : cases) {
+        CliRig rig(c.family);
+        std::vector<std::string> args = {"--yes", "set"};
+        args.insert(args.end(), c.assignments.begin(), c.assignments.end());
+        const CliResult result = rig.Run(args);
+        ASSERT_EQ(result.status, ExitDone) << result.err;
+        EXPECT_EQ(result.out, c.out) << c.assignments.front();
+        EXPECT_EQ(rig.Servo().block[std::string(c.family) == "A" ? 4 : 9], c.travel) << c.assignments.front();
+    }
+}
+
 TEST(CliCommands, SetWithoutAChangeWritesNothing) {
     CliRig rig("D");
     const CliResult result = rig.Run({"--yes", "set", "travel=200", "level1_time=1.5"}); // 1.5 s is 19 counts

@@ -4,8 +4,8 @@
 
 #include "cli/SettingsDocument.h"
 
-#include "cli/HeadlessEditors.h"
 #include "cli/Json.h"
+#include "params/EditorModel.h"
 #include "sim/SimServo.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +19,14 @@ constexpr ServoFamily EditorFamilies[] = {ServoFamily::FamilyA, ServoFamily::Fam
                                           ServoFamily::FamilyD};
 
 SettingsDocument Shown(ServoFamily family, const std::vector<std::uint8_t>& block, Identity identity = {}) {
-    HeadlessEditors editors;
+    params::EditorModel editors;
     editors.ShowBlock(family, block);
     return {family, std::move(identity), ReadSettings(editors.Values(), family)};
 }
 
 std::vector<std::uint8_t> Applied(ServoFamily family, const EditorState& values,
                                   std::vector<std::uint8_t> block) {
-    HeadlessEditors editors;
+    params::EditorModel editors;
     editors.Values() = values;
     editors.ApplyEditors(family, block);
     return block;
@@ -41,7 +41,7 @@ TEST(SettingsDocument, JsonReadBackStoresTheSameBytes) {
             std::vector<std::uint8_t> block = fresh.block;
             for (std::uint8_t& b : block)
                 b = static_cast<std::uint8_t>(random());
-            HeadlessEditors shown;
+            params::EditorModel shown;
             shown.ShowBlock(family, block);
             const SettingsDocument document{family, {}, ReadSettings(shown.Values(), family)};
             const EditorsFromFile read = EditorsFromJson(ToJson(document), family);

@@ -4,8 +4,8 @@
 
 #include "cli/Settings.h"
 
-#include "cli/HeadlessEditors.h"
 #include "cli/NumberText.h"
+#include "params/EditorModel.h"
 #include "sim/SimServo.h"
 
 #include <fstream>
@@ -62,7 +62,7 @@ struct ShownServo {
     }
     ServoFamily family;
     sim::SimServo servo;
-    HeadlessEditors editors;
+    params::EditorModel editors;
 };
 
 TEST(Settings, EveryTypedNumberSnapsToAStoredValueThatSurvivesTheBlock) {

@@ -5,8 +5,9 @@
 
 #include "cli/CliFiles.h"
 #include "cli/CliRig.h"
-#include "cli/HeadlessEditors.h"
 #include "cli/SettingsDocument.h"
+#include "params/EditorModel.h"
+#include "params/SignalMode.h"
 #include "support/AppRig.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ std::vector<std::uint8_t> ServoBlock(ServoFamily family, std::mt19937& random) {
 // The window with a servo of the family identified by the poll.
 struct Window {
     explicit Window(ServoFamily family, const std::vector<std::uint8_t>& block) : family(family) {
-        rig.PlugServo(family).block = block;
+        servo = &rig.PlugServo(family);
+        servo->block = block;
         rig.PlugAdapter();
         for (int tick = 0; tick < 4 && rig.form.Session().Link().CurrentFamily != family; ++tick)
             rig.Tick();
@@ -66,11 +68,12 @@ struct Window {
     }
     ServoFamily family;
     AppRig rig;
+    sim::SimServo* servo = nullptr;
 };
 
 std::vector<std::uint8_t> Apply(ServoFamily family, const cli::EditorState& values,
                                 std::vector<std::uint8_t> block) {
-    cli::HeadlessEditors editors;
+    params::EditorModel editors;
     editors.Values() = values;
     editors.ApplyEditors(family, block);
     return block;
@@ -139,6 +142,60 @@ TEST(CliAndWindow, JsonWrittenOntoAFreshServoLeavesWhatTheWindowsWriteLeaves) {
             EXPECT_EQ(writer.Servo().block, fresh.block);
             // Bytes that no editor owns are the fresh servo's own.
             EXPECT_NE(writer.Servo().block, source);
+        }
+    }
+}
+
+// The box of the window that chooses a signal mode; none for standard.
+QCheckBox* ModeBox(app::TForm1& form, params::SignalMode mode) {
+    params::ui::MainParamPage& page = *form.cxtbsht1;
+    switch (mode) {
+    case params::SignalMode::FutabaSr:
+        return page.vgckNB;
+    case params::SignalMode::SanwaSr:
+        return page.vgckSSR;
+    case params::SignalMode::FutabaUr:
+        return page.vgckUR;
+    case params::SignalMode::Standard:
+        break;
+    }
+    return nullptr;
+}
+
+TEST(CliAndWindow, SetSignalModeStoresWhatTheWindowsBoxesStore) {
+    std::mt19937 random(0x51C0);
+    for (const ServoFamily family : {ServoFamily::FamilyA, ServoFamily::FamilyB, ServoFamily::FamilyD}) {
+        const int modes = params::FamilyEditorsFor(family)->signalModes;
+        for (int round = 0; round < BlocksPerFamily; ++round) {
+            const std::vector<std::uint8_t> source = ServoBlock(family, random);
+            params::EditorModel shown;
+            shown.Show(family, source);
+            const params::SignalMode from = params::SignalModeOf(shown.Values().main);
+            for (int to = 0; to < modes; ++to) {
+                const auto mode = static_cast<params::SignalMode>(to);
+                if (mode == from)
+                    continue;
+                const std::string word(params::SignalModeWords[static_cast<std::size_t>(to)]);
+                SCOPED_TRACE(std::string(FamilyName(family)) + " round " + std::to_string(round) + ": " +
+                             std::string(params::SignalModeWords[static_cast<std::size_t>(from)]) + " -> " +
+                             word);
+                CliRig cli(Letter(family));
+                cli.Servo().block = source;
+                const CliResult set = cli.Run({"--yes", "set", "signal_mode=" + word});
+                ASSERT_EQ(set.status, cli::ExitDone) << set.err;
+
+                // The window: the old mode's box cleared, the new one's checked, then Write.
+                Window window(family, source);
+                window.rig.form.Session().Read();
+                window.rig.RestartPoll();
+                if (QCheckBox* box = ModeBox(window.rig.form, from))
+                    box->click();
+                if (QCheckBox* box = ModeBox(window.rig.form, mode))
+                    box->click();
+                window.rig.form.Buttons().Write();
+                ASSERT_EQ(window.rig.VisibleLog().last(), "Success write parameter!");
+                EXPECT_EQ(cli.Servo().block, window.servo->block);
+            }
         }
     }
 }

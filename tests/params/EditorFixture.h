@@ -144,36 +144,36 @@ public:
     // Shows a block as the poll does: CurrentFamily first, then the family's show operation.
     void Show(const BlockA& b) {
         form.Session().Link().CurrentFamily = ServoFamily::FamilyA;
-        editors.ShowBlockFamilyA(b);
+        editors.ShowBlock(ServoFamily::FamilyA, b);
     }
     void Show(const BlockB& b) {
         form.Session().Link().CurrentFamily = ServoFamily::FamilyB;
-        editors.ShowBlockFamilyB(b);
+        editors.ShowBlock(ServoFamily::FamilyB, b);
     }
     void ShowC(const BlockC& b) { // FamilyA and FamilyC blocks have the same size
         form.Session().Link().CurrentFamily = ServoFamily::FamilyC;
-        editors.ShowBlockFamilyC(b);
+        editors.ShowBlock(ServoFamily::FamilyC, b);
     }
     void Show(const BlockD& b) {
         form.Session().Link().CurrentFamily = ServoFamily::FamilyD;
-        editors.ShowBlockFamilyD(b);
+        editors.ShowBlock(ServoFamily::FamilyD, b);
     }
 
     // The family's apply operation over a copy of the block.
     BlockA Applied(BlockA b) {
-        editors.ApplyEditorsFamilyA(b);
+        editors.ApplyEditors(ServoFamily::FamilyA, b);
         return b;
     }
     BlockB Applied(BlockB b) {
-        editors.ApplyEditorsFamilyB(b);
+        editors.ApplyEditors(ServoFamily::FamilyB, b);
         return b;
     }
     BlockC AppliedC(BlockC b) {
-        editors.ApplyEditorsFamilyC(b);
+        editors.ApplyEditors(ServoFamily::FamilyC, b);
         return b;
     }
     BlockD Applied(BlockD b) {
-        editors.ApplyEditorsFamilyD(b);
+        editors.ApplyEditors(ServoFamily::FamilyD, b);
         return b;
     }
 

@@ -300,6 +300,34 @@ TEST_F(EditorTest, EachFamilySetsUpfAndDisablesDefault) {
     }
 }
 
+// Show and apply go through the editor model's family table: a block shorter than the family's,
+// or a family without editors, leaves the controls and the block as they were.
+TEST_F(EditorTest, ABlockTheModelRefusesChangesNeitherTheControlsNorTheBlock) {
+    Show(TypicalBlockA());
+    const QStringList before = SnapshotControls(form);
+    const struct {
+        ServoFamily family;
+        std::size_t size;
+        BlockOutcome outcome;
+    } cases[] = {
+        {ServoFamily::FamilyA, FamilyABlockSize - 1, BlockOutcome::BlockTooShort},
+        {ServoFamily::FamilyB, FamilyBBlockSize - 1, BlockOutcome::BlockTooShort},
+        {ServoFamily::FamilyC, FamilyCBlockSize - 1, BlockOutcome::BlockTooShort},
+        {ServoFamily::FamilyD, FamilyDBlockSize - 1, BlockOutcome::BlockTooShort},
+        {ServoFamily::FamilyE, FamilyABlockSize, BlockOutcome::NoEditors},
+        {ServoFamily::FamilyNone, FamilyABlockSize, BlockOutcome::NoEditors},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FamilyName(c.family));
+        const std::vector<std::uint8_t> shown(c.size, 0x5A);
+        EXPECT_EQ(editors.ShowBlock(c.family, shown), c.outcome);
+        EXPECT_EQ(SnapshotControls(form), before);
+        std::vector<std::uint8_t> block(c.size, 0);
+        EXPECT_EQ(editors.ApplyEditors(c.family, block), c.outcome);
+        EXPECT_EQ(block, std::vector<std::uint8_t>(c.size, 0));
+    }
+}
+
 TEST_F(EditorTest, FamilyBAndDShowTheirOverloadLevelsEnabledWithTheirTimeUnit) {
     Show(TypicalBlockB()); // times 19, 65, 130 counts of 0.077 s
     EXPECT_EQ(page.edtL1Time->text(), "1.5 S");

@@ -1,11 +1,7 @@
-// The apply operations: the editor values over a block image. Each family reads the layer its
-// table names (FamilyB the visible editors, the others mostly the hidden classic controls); the
-// controls are only read.
+// The apply operation: the editor values over a block image through the editor model. The main
+// page is read from the layer each family's table names (FamilyB the visible editors, the others
+// mostly the hidden classic controls); the controls are only read.
 
-#include "params/FamilyA.h"
-#include "params/FamilyB.h"
-#include "params/FamilyC.h"
-#include "params/FamilyD.h"
 #include "params/ui/ParameterEditors.h"
 
 namespace servo::params::ui {
@@ -30,8 +26,9 @@ EditorValues ParameterEditors::ReadMainPage(ServoFamily family) const {
     values.sanwaSR = m_.vgckSSR->isChecked();
     values.futabaUR = m_.vgckUR->isChecked();
 
-    // Only FamilyA can switch protection off; the others store their levels always.
-    values.overloadOn = family == ServoFamily::FamilyA ? m_.ckOLpro->isChecked() : true;
+    // Where protection cannot be switched off (its box disabled), the levels are stored always.
+    const auto view = ViewSettingsFor(family);
+    values.overloadOn = view && view->overloadBoxEnabled ? m_.ckOLpro->isChecked() : true;
     auto editors = m_.LevelEditors();
     for (std::size_t level = 0; level < values.levels.size(); ++level) {
         values.levels[level].percent = editors[2 * level]->value();
@@ -40,31 +37,26 @@ EditorValues ParameterEditors::ReadMainPage(ServoFamily family) const {
 
     values.minPower = c_.form3.tb_min->value();
     values.sysAmp = c_.form3.tb_samp->value();
-
-    // The editors hold values within the family's ranges once its block has been shown. Should
-    // another family's ranges still be in force, the values are limited all the same: a value
-    // outside them would not fit its field (a FamilyA PWM below 20, a time beyond 255 counts).
-    return LimitToEditorRanges(values, *ViewSettingsFor(family));
+    return values;
 }
 
-void ParameterEditors::ApplyEditorsFamilyA(std::span<std::uint8_t, params::FamilyABlockSize> block) {
-    ApplyValuesFamilyA(ReadMainPage(ServoFamily::FamilyA), block);
-}
-
-void ParameterEditors::ApplyEditorsFamilyB(std::span<std::uint8_t, params::FamilyBBlockSize> block) {
-    ApplyValuesFamilyB(ReadMainPage(ServoFamily::FamilyB), block);
-}
-
-void ParameterEditors::ApplyEditorsFamilyD(std::span<std::uint8_t, params::FamilyDBlockSize> block) {
-    ApplyValuesFamilyD(ReadMainPage(ServoFamily::FamilyD), block);
-}
-
-void ParameterEditors::ApplyEditorsFamilyC(std::span<std::uint8_t, params::FamilyCBlockSize> block) {
+FamilyCValues ParameterEditors::ReadFamilyCPage() const {
     FamilyCValues values;
     values.pwm = c_.familyC.rztr3->value();
     values.protectionTime = c_.familyC.rztr2->value();
     values.inversion = c_.familyC.ck1->isChecked();
-    ApplyValuesFamilyC(LimitToEditorRanges(values), block);
+    return values;
+}
+
+EditorState ParameterEditors::Values(ServoFamily family) const {
+    return {ReadMainPage(family), ReadFamilyCPage()};
+}
+
+// The editors hold values within the family's ranges once its block has been shown. Should
+// another family's ranges still be in force, the model's apply limits the values all the same: a
+// value outside them would not fit its field (a FamilyA PWM below 20, a time beyond 255 counts).
+BlockOutcome ParameterEditors::ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) const {
+    return ApplyValues(family, Values(family), block);
 }
 
 } // namespace servo::params::ui

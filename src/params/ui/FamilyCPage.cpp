@@ -1,5 +1,6 @@
 #include "params/ui/FamilyCPage.h"
 
+#include "params/ViewSettings.h"
 #include "params/ui/FormControls.h"
 #include "widgets/Artwork.h"
 
@@ -12,10 +13,11 @@ FamilyCPage::FamilyCPage(QWidget* parent) : QWidget(parent) {
     img9 = new widgets::Picture("img9", this);
 
     lbl13 = MakeLabel(this, "lbl13", "PWM Power:", QRect(24, 24, 190, 24));
-    rztr3 = MakeClassicTrackBar(this, "rztr3", 2, 255, 101);
+    rztr3 = MakeClassicTrackBar(this, "rztr3", FamilyCPwmRange.min, FamilyCPwmRange.max, 101);
     rztr3->setGeometry(214, 24, 360, 24);
     lbl12 = MakeLabel(this, "lbl12", "ProPTL:", QRect(24, 70, 190, 24));
-    rztr2 = MakeClassicTrackBar(this, "rztr2", 0, 255, 64);
+    rztr2 = MakeClassicTrackBar(this, "rztr2", FamilyCProtectionTimeRange.min, FamilyCProtectionTimeRange.max,
+                                64);
     rztr2->setGeometry(214, 70, 360, 24);
     ck1 = MakeCheckBox(this, "ck1", "Inversion", false);
     ck1->setGeometry(24, 116, 160, 26);

@@ -1,5 +1,6 @@
 #include "params/ui/MainParamPage.h"
 
+#include "params/ViewSettings.h"
 #include "params/ui/FormControls.h"
 #include "widgets/Artwork.h"
 
@@ -14,6 +15,8 @@ constexpr int CaptionWidth = 190;
 constexpr int RowTop = 16;
 constexpr int RowStep = 38;
 constexpr int BarWidth = 360;
+// The time editors' maximum until a family's view settings set theirs.
+constexpr double InitialTimeMax = 25.5;
 
 widgets::StyledTrackBar* MakeStyledBar(QWidget* scene, const QString& name, int row, int minimum, int maximum,
                                        int value) {
@@ -62,7 +65,7 @@ MainParamPage::MainParamPage(QWidget* parent) : QWidget(parent) {
     vgtrckbrNeutral = MakeStyledBar(vgscn3, "vgtrckbrNeutral", 2, 1, 100, 1);
     vgtrckbrDamping = MakeStyledBar(vgscn3, "vgtrckbrDamping", 3, 50, 600, 50);
     vgtrckbrPWM = MakeStyledBar(vgscn3, "vgtrckbrPWM", 4, 1, 255, 100);
-    vgtrckbrSensi = MakeStyledBar(vgscn3, "vgtrckbrSensi", 5, 0, 3, 1);
+    vgtrckbrSensi = MakeStyledBar(vgscn3, "vgtrckbrSensi", 5, SensitivityRange.min, SensitivityRange.max, 1);
     vgtrckbrSensi->setTickPosition(QSlider::TicksBelow);
     vgtrckbrSensi->setTickInterval(1);
 
@@ -82,12 +85,18 @@ MainParamPage::MainParamPage(QWidget* parent) : QWidget(parent) {
     const int timeLeft = vgscn3->x() + BarWidth + 120;
     const int powerLeft = timeLeft + 100;
     auto rowRect = [](int left, int level) { return QRect(left, RowTop + (level + 1) * RowStep, 92, 26); };
-    edtL1Time = MakeSpin(this, "edtL1Time", " S", 1.5, 0.2, 0, 25.5, rowRect(timeLeft, 0));
-    edtL1PWM = MakeSpin(this, "edtL1PWM", " %", 60, 0.1, 1, 100, rowRect(powerLeft, 0));
-    edtL2Time = MakeSpin(this, "edtL2Time", " S", 5, 0.2, 0, 25.5, rowRect(timeLeft, 1));
-    edtL2PWM = MakeSpin(this, "edtL2PWM", " %", 40, 0.1, 1, 100, rowRect(powerLeft, 1));
-    edtL3Time = MakeSpin(this, "edtL3Time", " S", 10.5, 0.2, 0, 25.5, rowRect(timeLeft, 2));
-    edtL3PWM = MakeSpin(this, "edtL3PWM", " %", 29, 0.1, 1, 100, rowRect(powerLeft, 2));
+    edtL1Time =
+        MakeSpin(this, "edtL1Time", " S", 1.5, 0.2, LevelSecondsMin, InitialTimeMax, rowRect(timeLeft, 0));
+    edtL1PWM =
+        MakeSpin(this, "edtL1PWM", " %", 60, 0.1, LevelPercentMin, LevelPercentMax, rowRect(powerLeft, 0));
+    edtL2Time =
+        MakeSpin(this, "edtL2Time", " S", 5, 0.2, LevelSecondsMin, InitialTimeMax, rowRect(timeLeft, 1));
+    edtL2PWM =
+        MakeSpin(this, "edtL2PWM", " %", 40, 0.1, LevelPercentMin, LevelPercentMax, rowRect(powerLeft, 1));
+    edtL3Time =
+        MakeSpin(this, "edtL3Time", " S", 10.5, 0.2, LevelSecondsMin, InitialTimeMax, rowRect(timeLeft, 2));
+    edtL3PWM =
+        MakeSpin(this, "edtL3PWM", " %", 29, 0.1, LevelPercentMin, LevelPercentMax, rowRect(powerLeft, 2));
 
     // Signal modes, lost signal and soft start.
     vgscn4 = new QWidget(this);
@@ -124,7 +133,7 @@ MainParamPage::MainParamPage(QWidget* parent) : QWidget(parent) {
     rztrNeutral = MakeClassicTrackBar(this, "rztrNeutral", -127, 127, 0);
     rztrDamping = MakeClassicTrackBar(this, "rztrDamping", 50, 600, 50);
     rztrPWM = MakeClassicTrackBar(this, "rztrPWM", 1, 255, 100);
-    rztrSensi = MakeClassicTrackBar(this, "rztrSensi", 0, 3, 1);
+    rztrSensi = MakeClassicTrackBar(this, "rztrSensi", SensitivityRange.min, SensitivityRange.max, 1);
     rztrPPM = MakeClassicTrackBar(this, "rztrPPM", 0, 2, 0);
     lbl1 = MakeLabel(this, "lbl1", "PPM Range:", QRect());
     ckOLpro = MakeCheckBox(this, "ckOLpro", "Over Load Protection", false);

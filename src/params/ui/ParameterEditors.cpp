@@ -116,7 +116,8 @@ void ParameterEditors::RewriteTravelRightCaption() {
 // Shared by both travel bars. FamilyB has two independent travels; every other family has
 // one travel shown on both bars.
 void ParameterEditors::vgtrckbrAngleChange(widgets::StyledTrackBar* sender) {
-    const bool twoTravels = state_.CurrentFamily == ServoFamily::FamilyB;
+    const FamilyEditors* family = FamilyEditorsFor(state_.CurrentFamily);
+    const bool twoTravels = family && family->twoTravels;
     if (sender->Tag() == 1) {
         m_.rztrAngle->setValue(m_.vgtrckbrAngle->value());
         if (twoTravels)

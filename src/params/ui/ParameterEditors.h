@@ -4,12 +4,17 @@
 // apply operations that lay the editor values over a block image, and the change handlers that
 // keep the two editor layers, the value captions and the signal-mode boxes in step.
 //
+// Which values a family's block shows and stores, and the limits of every value, are the editor
+// model's (params/FamilyEditors.h); these editors put its values on the widgets and read them
+// back.
+//
 // Files: ParameterEditors.cpp (wiring, caption and copy handlers), SignalModeHandlers.cpp (the
 // overload box and the three signal-mode boxes), ShowOperations.cpp, ApplyOperations.cpp.
 
 #include "link/LinkState.h"
 #include "params/BlockLayout.h"
 #include "params/EditorValues.h"
+#include "params/FamilyEditors.h"
 #include "params/LevelEntry.h"
 #include "params/ViewSettings.h"
 #include "params/ui/FamilyCPage.h"
@@ -40,20 +45,21 @@ public:
     // `platform` takes the signal-mode handlers' debug traces.
     ParameterEditors(EditorControls controls, link::LinkState& state, Platform& platform);
 
-    // Show operations: apply the family's view settings, then put the block's values into the
-    // editors of the main page and the power settings dialog (FamilyC: into the FamilyC page).
-    // The block is only read. CurrentFamily is expected to name the block's family already.
-    void ShowBlockFamilyA(std::span<const std::uint8_t, params::FamilyABlockSize> block);
-    void ShowBlockFamilyB(std::span<const std::uint8_t, params::FamilyBBlockSize> block);
-    void ShowBlockFamilyC(std::span<const std::uint8_t, params::FamilyCBlockSize> block);
-    void ShowBlockFamilyD(std::span<const std::uint8_t, params::FamilyDBlockSize> block);
+    // The show operation: the block's values as the editor model shows them (params::ShowValues,
+    // the family's entry of params::FamilyEditorsFor) put into the editors of the main page and
+    // the power settings dialog after the family's view settings (FamilyC: into the FamilyC
+    // page). A FamilyA block with protection off leaves the level editors as they were. The block
+    // is only read. CurrentFamily is expected to name the block's family already. Nothing changes
+    // for a family without editors or a block shorter than the family's (the outcome says so).
+    BlockOutcome ShowBlock(ServoFamily family, std::span<const std::uint8_t> block);
 
-    // Apply operations: lay the editor values over the block in place; bytes the editors do not
-    // own keep their values. They read the controls and change none.
-    void ApplyEditorsFamilyA(std::span<std::uint8_t, params::FamilyABlockSize> block);
-    void ApplyEditorsFamilyB(std::span<std::uint8_t, params::FamilyBBlockSize> block);
-    void ApplyEditorsFamilyC(std::span<std::uint8_t, params::FamilyCBlockSize> block);
-    void ApplyEditorsFamilyD(std::span<std::uint8_t, params::FamilyDBlockSize> block);
+    // The apply operation: the values the editors hold (Values) laid over the block in place by
+    // the editor model (params::ApplyValues, limited to the family's ranges); bytes the editors
+    // do not own keep their values. It reads the controls and changes none.
+    BlockOutcome ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) const;
+
+    // The values the editors hold, as a family's apply reads them.
+    EditorState Values(ServoFamily family) const;
 
     // Caption handlers: rewrite a caption from its control's position.
     void rztrPPMChange();
@@ -99,6 +105,7 @@ private:
 
     // Show operations (ShowOperations.cpp).
     void ShowMainPage(ServoFamily family, const EditorValues& values);
+    void ShowFamilyCPage(const FamilyCValues& values);
     void ApplyViewSettings(const FamilyViewSettings& view);
     void ShowSoftStart(ServoFamily family, const EditorValues& values);
     void ShowSignalModes(ServoFamily family, const EditorValues& values);
@@ -106,8 +113,9 @@ private:
     void ShowTravel(ServoFamily family, int left, int right);
     void RewriteValueCaptions();
 
-    // Apply operations (ApplyOperations.cpp): the values the family's apply reads.
+    // Apply operations (ApplyOperations.cpp): the values of each page.
     EditorValues ReadMainPage(ServoFamily family) const;
+    FamilyCValues ReadFamilyCPage() const;
 
     EditorControls c_;
     MainParamPage& m_;

@@ -5,10 +5,7 @@
 // and ends by putting every state it is responsible for in place explicitly, so the view it
 // leaves does not depend on what the previous servo left behind.
 
-#include "params/FamilyA.h"
-#include "params/FamilyB.h"
-#include "params/FamilyC.h"
-#include "params/FamilyD.h"
+#include "params/SignalMode.h"
 #include "params/ui/EditorTexts.h"
 #include "params/ui/ParameterEditors.h"
 
@@ -35,21 +32,20 @@ void ShowBox(QCheckBox* box, bool checked, bool enabled) {
 
 } // namespace
 
-void ParameterEditors::ShowBlockFamilyA(std::span<const std::uint8_t, params::FamilyABlockSize> block) {
-    ShowMainPage(ServoFamily::FamilyA, ShowValuesFamilyA(block));
-}
-
-void ParameterEditors::ShowBlockFamilyB(std::span<const std::uint8_t, params::FamilyBBlockSize> block) {
-    ShowMainPage(ServoFamily::FamilyB, ShowValuesFamilyB(block));
-}
-
-void ParameterEditors::ShowBlockFamilyD(std::span<const std::uint8_t, params::FamilyDBlockSize> block) {
-    ShowMainPage(ServoFamily::FamilyD, ShowValuesFamilyD(block));
+BlockOutcome ParameterEditors::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) {
+    EditorState values;
+    const BlockOutcome outcome = ShowValues(family, block, values);
+    if (outcome != BlockOutcome::Done)
+        return outcome;
+    if (EditorPageOf(family) == EditorPage::FamilyC)
+        ShowFamilyCPage(values.familyC);
+    else
+        ShowMainPage(family, values.main);
+    return outcome;
 }
 
 // The FamilyC page only; the main page and the power settings dialog keep what they hold.
-void ParameterEditors::ShowBlockFamilyC(std::span<const std::uint8_t, params::FamilyCBlockSize> block) {
-    const FamilyCValues values = ShowValuesFamilyC(block);
+void ParameterEditors::ShowFamilyCPage(const FamilyCValues& values) {
     c_.upfButton.setEnabled(true);
     c_.defaultButton.setEnabled(false);
     c_.familyC.ck1->setChecked(values.inversion);
@@ -130,18 +126,21 @@ void ParameterEditors::ApplyViewSettings(const FamilyViewSettings& view) {
 }
 
 void ParameterEditors::ShowSoftStart(ServoFamily family, const EditorValues& values) {
-    if (family != ServoFamily::FamilyD)
+    const FamilyViewSettings view = *ViewSettingsFor(family);
+    if (view.softStartLevelVisible)
         m_.vghdcmbtxtbxSoftst->setCurrentIndex(values.softStartItem);
-    // FamilyA and FamilyB: always on (the level decides); FamilyD: on or off from the block.
-    const bool on = family == ServoFamily::FamilyD ? values.softStartOn : true;
+    // With the level (FamilyA, FamilyB): always on, the level decides; with the box enabled
+    // (FamilyD): on or off from the block.
+    const bool on = view.softStartBoxEnabled ? values.softStartOn : true;
     m_.vgchckbxCheckBox1->setChecked(on);
     m_.ckSoftStart->setChecked(on);
 }
 
 void ParameterEditors::ShowSignalModes(ServoFamily family, const EditorValues& values) {
     const bool futabaSR = values.futabaSR;
-    const bool sanwaSR = family != ServoFamily::FamilyD && values.sanwaSR && !futabaSR;
-    const bool futabaUR = family == ServoFamily::FamilyB && values.futabaUR && !futabaSR && !sanwaSR;
+    const bool sanwaSR = OffersSignalMode(family, SignalMode::SanwaSr) && values.sanwaSR && !futabaSR;
+    const bool futabaUR =
+        OffersSignalMode(family, SignalMode::FutabaUr) && values.futabaUR && !futabaSR && !sanwaSR;
     const std::pair<QCheckBox*, bool> boxes[] = {
         {m_.vgckUR, futabaUR}, {m_.vgckSSR, sanwaSR}, {m_.vgckNB, futabaSR}};
 
@@ -188,8 +187,8 @@ void ParameterEditors::ShowSignalModes(ServoFamily family, const EditorValues& v
 }
 
 void ParameterEditors::ShowOverload(ServoFamily family, const EditorValues& values) {
-    // FamilyB and FamilyD: the view settings have checked the box already.
-    if (family == ServoFamily::FamilyA)
+    // Where the box is disabled (FamilyB, FamilyD) the view settings have checked it already.
+    if (ViewSettingsFor(family)->overloadBoxEnabled)
         m_.vgchckbxCheckBox5->setChecked(values.overloadOn);
     if (values.levelsShown) {
         auto editors = m_.LevelEditors();
@@ -202,11 +201,11 @@ void ParameterEditors::ShowOverload(ServoFamily family, const EditorValues& valu
     SetLevelEditorsEnabled(m_.vgchckbxCheckBox5->isChecked());
 }
 
-// FamilyB has two travels; every other family one, shown on both bars.
+// FamilyB has two travels (FamilyEditors::twoTravels); every other family one, shown on both bars.
 void ParameterEditors::ShowTravel(ServoFamily family, int left, int right) {
     m_.vgtrckbrAngle->SetValue(left);
     m_.rztrAngle->setValue(m_.vgtrckbrAngle->value());
-    const bool twoTravels = family == ServoFamily::FamilyB;
+    const bool twoTravels = FamilyEditorsFor(family)->twoTravels;
     m_.vgtrckbrTrackBar2->SetValue(twoTravels ? right : m_.vgtrckbrAngle->value());
 }
 

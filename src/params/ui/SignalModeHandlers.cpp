@@ -2,9 +2,12 @@
 //
 // FUTABA SR, SANWA SR and FUTABA UR exclude one another: checking one disables the others, and a
 // box checked while another mode is on is cleared again. The low-pulse modes shorten the travel
-// to fit their pulse range and lengthen it again when cleared (except for FamilyB, whose travels
-// are not scaled). The handlers also run when a show operation changes a box.
+// to fit their pulse range and lengthen it again when cleared, by the editor model's factors
+// where the model says the family's travel follows the signal mode (params/SignalMode.h). The
+// handlers also run when a show operation changes a box.
 
+#include "params/FamilyEditors.h"
+#include "params/SignalMode.h"
 #include "params/ui/EditorTexts.h"
 #include "params/ui/ParameterEditors.h"
 
@@ -14,10 +17,10 @@ namespace servo::params::ui {
 
 namespace {
 
-constexpr double FutabaSrShrink = 0.5;
-constexpr double FutabaSrGrow = 2.0;
-constexpr double LowPulseShrink = 100.0 / 247.0;
-constexpr double LowPulseGrow = 2.47;
+constexpr double FutabaSrShrink = FutabaSrTravel.enter;
+constexpr double FutabaSrGrow = FutabaSrTravel.leave;
+constexpr double LowPulseShrink = LowPulseTravel.enter;
+constexpr double LowPulseGrow = LowPulseTravel.leave;
 
 } // namespace
 
@@ -35,10 +38,13 @@ bool ParameterEditors::TakeOverFromHidden(QCheckBox* sender, QCheckBox* visible,
     return true;
 }
 
-// Unless the servo is a FamilyB one, the travel becomes rztrAngle's position times factor; the
-// bar's change handler carries it to rztrAngle, the travel-right bar and their captions.
+// The travel becomes rztrAngle's position times factor, rounded and limited by the bar as
+// params::ScaledTravel does; the bar's change handler carries it to rztrAngle, the travel-right
+// bar and their captions. A family whose travel does not follow the signal mode (FamilyB,
+// FamilyD) keeps it; before any family's block is shown the boxes scale it as FamilyA's do.
 void ParameterEditors::ScaleTravel(double factor) {
-    if (IsFamily(ServoFamily::FamilyB))
+    const FamilyEditors* editors = FamilyEditorsFor(state_.CurrentFamily);
+    if (editors && !editors->travelFollowsSignalMode)
         return;
     m_.vgtrckbrAngle->SetValue(m_.rztrAngle->value() * factor);
 }
@@ -72,7 +78,7 @@ void ParameterEditors::ckNBClick(QCheckBox* sender) {
         ScaleTravel(FutabaSrShrink);
     } else {
         m_.vgckSSR->setEnabled(true);
-        m_.vgckUR->setEnabled(IsFamily(ServoFamily::FamilyB));
+        m_.vgckUR->setEnabled(OffersSignalMode(state_.CurrentFamily, SignalMode::FutabaUr));
         rztrPPMChange();
         ScaleTravel(FutabaSrGrow);
     }
@@ -94,7 +100,7 @@ void ParameterEditors::ckSSRClick(QCheckBox* sender) {
         ScaleTravel(LowPulseShrink);
     } else {
         m_.vgckNB->setEnabled(true);
-        m_.vgckUR->setEnabled(IsFamily(ServoFamily::FamilyB));
+        m_.vgckUR->setEnabled(OffersSignalMode(state_.CurrentFamily, SignalMode::FutabaUr));
         rztrPPMChange();
         ScaleTravel(LowPulseGrow);
     }
@@ -107,16 +113,17 @@ void ParameterEditors::vgckURChange() {
         m_.vgckUR->setChecked(false);
         return;
     }
-    const bool familyB = IsFamily(ServoFamily::FamilyB);
+    // The SANWA SR box is the FUTABA UR box's to disable where the family offers both (FamilyB).
+    const bool bothOffered = OffersSignalMode(state_.CurrentFamily, SignalMode::FutabaUr);
     if (m_.vgckUR->isChecked()) {
         m_.vgckNB->setEnabled(false);
-        if (familyB)
+        if (bothOffered)
             m_.vgckSSR->setEnabled(false);
         m_.lbl1->setText(texts::LowPulseRange);
         ScaleTravel(LowPulseShrink);
     } else {
         m_.vgckNB->setEnabled(true);
-        if (familyB)
+        if (bothOffered)
             m_.vgckSSR->setEnabled(true);
         rztrPPMChange();
         ScaleTravel(LowPulseGrow);

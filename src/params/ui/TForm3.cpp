@@ -1,5 +1,6 @@
 #include "params/ui/TForm3.h"
 
+#include "params/ViewSettings.h"
 #include "widgets/Theme.h"
 
 #include <QMouseEvent>
@@ -21,7 +22,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     vglblLabel1->setObjectName("vglblLabel1");
     vglblLabel1->setGeometry(40, 60, 130, 26);
     tb_min = new widgets::StyledTrackBar("tb_min", vgscn1);
-    tb_min->setRange(1, 255);
+    tb_min->setRange(MinPowerRange.min, MinPowerRange.max);
     tb_min->setValue(1);
     tb_min->setGeometry(180, 60, 310, 26);
 
@@ -29,7 +30,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     vglblLabel2->setObjectName("vglblLabel2");
     vglblLabel2->setGeometry(40, 120, 130, 26);
     tb_samp = new widgets::StyledTrackBar("tb_samp", vgscn1);
-    tb_samp->setRange(6, 255);
+    tb_samp->setRange(SysAmpRange.min, SysAmpRange.max);
     tb_samp->setValue(6);
     tb_samp->setGeometry(180, 120, 310, 26);
 
