@@ -12,9 +12,11 @@ EditorGate::EditorGate(MainParamPage& main, FamilyCPage& familyC, TForm3& power)
 void EditorGate::Shown(ServoFamily family) {
     if (!FamilyEditorsFor(family))
         return;
-    const bool familyC = EditorPageOf(family) == EditorPage::FamilyC;
-    SetMain(!familyC);
-    SetFamilyC(familyC);
+    // The other page keeps its state: a show leaves that page's values alone.
+    if (EditorPageOf(family) == EditorPage::FamilyC)
+        SetFamilyC(true);
+    else
+        SetMain(true);
 }
 
 void EditorGate::Close() {
