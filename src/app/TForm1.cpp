@@ -1,9 +1,8 @@
 #include "app/TForm1.h"
 
 #include "app/EventPump.h"
-#include "app/ResponsiveDevice.h"
-
 #include "app/LogMirror.h"
+#include "app/ResponsiveDevice.h"
 #include "app/StatusLine.h"
 #include "app/WindowPlacement.h"
 #include "params/ui/EditorTips.h"
@@ -111,7 +110,8 @@ void TForm1::BuildBanner() {
         const char* keys;
         const char* tip;
     } commands[] = {
-        {vgcrnrbtnCornerButton1, "Alt+R", "Identify the servo on the adapter and read its parameters into the editors"},
+        {vgcrnrbtnCornerButton1, "Alt+R",
+         "Identify the servo on the adapter and read its parameters into the editors"},
         {vgcrnrbtnCornerButton2, "Alt+W",
          "Write the parameters shown to the servo (Shift: from a service dump)"},
         {vgcrnrbtnCornerButton3, "Alt+O", "Open a parameter file"},

@@ -6,11 +6,11 @@
 // session, which owns the working state and the subsystems.
 
 #include "app/HidControllerComponent.h"
-#include "link/ForwardingDevice.h"
 #include "firmware/UpdateView.h"
+#include "link/ForwardingDevice.h"
 #include "link/LinkView.h"
-#include "params/ui/FamilyCPage.h"
 #include "params/ui/EditorGate.h"
+#include "params/ui/FamilyCPage.h"
 #include "params/ui/MainParamPage.h"
 #include "params/ui/ParameterEditors.h"
 #include "params/ui/TForm3.h"
@@ -27,8 +27,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 

@@ -3,9 +3,9 @@
 // Which editors take input. None until a show operation has put a block of a family with editors
 // into them (a Read, the poll's identification, an Open, a service keyword that chooses a
 // family); then those of the page the block was shown on (the main page with the power settings
-// dialog, or the FamilyC page; the other page keeps its state, as a show leaves its values). None again once the servo or the adapter has gone, or once Read
-// has found a servo whose family has no editors: what they hold then belongs to no servo.
-// Disabled editors keep their values; a show puts new ones in.
+// dialog, or the FamilyC page; the other page keeps its state, as a show leaves its values). None again once
+// the servo or the adapter has gone, or once Read has found a servo whose family has no editors: what they
+// hold then belongs to no servo. Disabled editors keep their values; a show puts new ones in.
 
 #include "link/ServoFamily.h"
 #include "params/ui/FamilyCPage.h"
