@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace servo::app {
@@ -24,5 +25,18 @@ bool AsksForTerminalAnswer(int argc, char** argv, std::initializer_list<std::str
 // help text names the program by its file name. Prints the parser's error and returns 2 when
 // the arguments do not parse; returns nothing otherwise.
 std::optional<int> AnswerHelpOrVersion(QCommandLineParser& parser, const QStringList& arguments);
+
+// Why the window could not be shown, checked before the application object exists (which
+// would end the process with Qt's own message and an abort): on Linux and the other X11 and
+// Wayland systems, a platform of those (the default, "xcb" or "wayland", from -platform or
+// QT_QPA_PLATFORM) without DISPLAY or WAYLAND_DISPLAY set. Nothing when a display is there, on
+// other systems, and for platforms that need none (offscreen, for one). `environment` looks up
+// a variable (empty: not set).
+using EnvironmentLookup = std::string (*)(const char* name);
+std::optional<std::string> MissingDisplay(int argc, char** argv, EnvironmentLookup environment);
+std::string ProcessEnvironment(const char* name);
+
+// The message for a program that cannot show its window, on standard error, and exit status 1.
+int ReportMissingDisplay(const char* program, const std::string& reason);
 
 } // namespace servo::app

@@ -4,6 +4,8 @@
 //   servo-programmer-demo --make-firmware FILE [--image HEX]
 //   servo-programmer-demo --help | --version
 //
+// The window's title and status line say that the adapter is simulated; a button on the bottom
+// banner (Alt+P) plugs the simulated adapter in and out.
 // --family chooses the servo in the simulated adapter (default A; none: no servo). The servo's
 // simulated boot loader takes firmware files made with --make-firmware, which writes a small
 // encrypted firmware file and quits; with --image it wraps the records of an Intel HEX file
@@ -14,6 +16,7 @@
 // its adapter is its own.
 
 #include "app/CommandLine.h"
+#include "app/DemoMarking.h"
 #include "app/ProgramWindows.h"
 #include "app/QtPlatform.h"
 #include "app/ReportTrace.h"
@@ -131,6 +134,8 @@ int AnswerInTerminal(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (servo::app::AsksForTerminalAnswer(argc, argv, {"--make-firmware"}))
         return AnswerInTerminal(argc, argv);
+    if (const auto missing = servo::app::MissingDisplay(argc, argv, servo::app::ProcessEnvironment))
+        return servo::app::ReportMissingDisplay("servo-programmer-demo", *missing);
 
     servo::app::SafeApplication app(argc, argv);
     servo::app::SetUpApplication(app);
@@ -174,6 +179,7 @@ int main(int argc, char** argv) {
     servo::app::TracingEnumerator traced(enumerator);
     servo::app::ProgramWindows windows(traced, platform);
     platform.SetDialogs(windows.form1.dlgOpen1, windows.form1.dlgSave1);
+    servo::app::MarkAsDemo(windows.form1, adapter);
     windows.form1.show();
     windows.form1.KeepAnsweringDuringCommands();
     windows.form1.StartDeviceWatch();

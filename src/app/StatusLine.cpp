@@ -4,7 +4,12 @@
 
 namespace servo::app {
 
-std::string StatusText(const LinkStatusFacts& facts) {
+namespace {
+
+std::string PlainStatusText(const LinkStatusFacts& facts) {
+    if (facts.adapterReady && !facts.servoPresent && facts.recognisedByRead != ServoFamily::FamilyNone)
+        return std::string("Servo identified by Read: ") + FamilyName(facts.recognisedByRead) +
+               ", which has no parameters to edit here.";
     if (facts.adapterReady && facts.servoPresent && facts.family != ServoFamily::FamilyNone) {
         std::string text = "Servo identified: ";
         text += FamilyName(facts.family);
@@ -20,6 +25,13 @@ std::string StatusText(const LinkStatusFacts& facts) {
         return "Adapter found but it cannot be opened (" + facts.openError +
                "). On Linux install the udev rule (see README) and plug it in again.";
     return "No adapter: plug the USB programming adapter in.";
+}
+
+} // namespace
+
+std::string StatusText(const LinkStatusFacts& facts) {
+    const std::string text = PlainStatusText(facts);
+    return facts.simulated ? "Demo, simulated adapter. " + text : text;
 }
 
 std::optional<int> ProgressPercent(std::string_view line) {

@@ -20,6 +20,9 @@ struct LinkStatusFacts {
     bool servoPresent = false;
     ServoFamily family = ServoFamily::FamilyNone;
     std::string servoName{};
+    // A servo that Read recognised and the poll does not identify (FamilyE); FamilyNone: none.
+    ServoFamily recognisedByRead = ServoFamily::FamilyNone;
+    bool simulated = false; // the demo's simulated adapter, not hardware
 };
 
 std::string StatusText(const LinkStatusFacts& facts);

@@ -1,11 +1,11 @@
 #include "app/TForm1.h"
 
 #include "app/EventPump.h"
-#include "app/ResponsiveDevice.h"
-
 #include "app/LogMirror.h"
+#include "app/ResponsiveDevice.h"
 #include "app/StatusLine.h"
 #include "app/WindowPlacement.h"
+#include "params/ui/EditorTips.h"
 #include "widgets/Artwork.h"
 #include "widgets/Theme.h"
 
@@ -94,29 +94,35 @@ void TForm1::BuildBanner() {
     commandBar = new QWidget(vgscn1);
     commandBar->setObjectName("commandBar");
     commandBar->setGeometry(0, 0, vgscn1->width(), 4 + ButtonHeight + 2);
-    vgcrnrbtnCornerButton1 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton1", "Read");
-    vgcrnrbtnCornerButton2 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton2", "Write");
-    vgcrnrbtnCornerButton3 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton3", "Open");
-    vgcrnrbtnCornerButton4 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton4", "Save");
-    vgcrnrbtnCornerButton5 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton5", "UPF");
-    vgcrnrbtnCornerButton9 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton9", "Default");
-    vgcrnrbtnCornerButton6 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton6", "Exit");
+    vgcrnrbtnCornerButton1 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton1", "&Read");
+    vgcrnrbtnCornerButton2 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton2", "&Write");
+    vgcrnrbtnCornerButton3 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton3", "&Open");
+    vgcrnrbtnCornerButton4 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton4", "&Save");
+    vgcrnrbtnCornerButton5 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton5", "&UPF");
+    vgcrnrbtnCornerButton9 = MakeCornerButton(commandBar, "vgcrnrbtnCornerButton9", "&Default");
+    vgcrnrbtnCornerButton6 = MakeCornerButton(vgscn1, "vgcrnrbtnCornerButton6", "E&xit");
     vgcrnrbtnCornerButton1->setGeometry(10, 4, ButtonWidth, ButtonHeight);
     for (QPushButton* button : CommandButtons())
         button->resize(ButtonWidth, ButtonHeight);
-    // Alt+letter for each command; the captions stay as they are, the tool tips tell the keys.
+    // Alt+letter for each command, underlined in the caption ("&Read") and told by the tool tips.
     const struct {
         QPushButton* button;
         const char* keys;
         const char* tip;
     } commands[] = {
-        {vgcrnrbtnCornerButton1, "Alt+R", "Identify the servo and read its parameters"},
+        {vgcrnrbtnCornerButton1, "Alt+R",
+         "Identify the servo on the adapter and read its parameters into the editors"},
         {vgcrnrbtnCornerButton2, "Alt+W",
          "Write the parameters shown to the servo (Shift: from a service dump)"},
         {vgcrnrbtnCornerButton3, "Alt+O", "Open a parameter file"},
         {vgcrnrbtnCornerButton4, "Alt+S", "Save the parameters shown to a file"},
-        {vgcrnrbtnCornerButton5, "Alt+U", "Update the servo's firmware"},
-        {vgcrnrbtnCornerButton9, "Alt+D", "Restore the servo's default parameters"},
+        {vgcrnrbtnCornerButton5, "Alt+U",
+         "UPF, update firmware: update the servo's firmware from a firmware file (*.sfw). Disabled for a "
+         "FamilyD servo, and for a FamilyA or FamilyB servo made before 2020/5/1, which the update is not "
+         "offered for"},
+        {vgcrnrbtnCornerButton9, "Alt+D",
+         "Ask the servo to restore its default parameters. Disabled once the parameters of a FamilyA, "
+         "FamilyB, FamilyC or FamilyD servo are shown: the tool does not offer it for these families"},
         {vgcrnrbtnCornerButton6, "Alt+X", "Close the program"},
     };
     for (const auto& command : commands) {
@@ -202,6 +208,8 @@ void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
         params::ui::EditorControls{*cxtbsht1, *cxtbsht4, Form3, *vgcrnrbtnCornerButton5,
                                    *vgcrnrbtnCornerButton9},
         session_->Link(), platform_);
+    params::ui::SetEditorTips(*cxtbsht1, *cxtbsht4, Form3);
+    gate_ = std::make_unique<params::ui::EditorGate>(*cxtbsht1, *cxtbsht4, Form3);
 }
 
 void TForm1::WireEvents() {
@@ -216,7 +224,14 @@ void TForm1::WireEvents() {
             UpdateStatus();
         });
     };
-    handler(vgcrnrbtnCornerButton1, &QPushButton::clicked, [this] { buttons_->Read(); });
+    handler(vgcrnrbtnCornerButton1, &QPushButton::clicked, [this] {
+        if (const auto read = buttons_->Read()) {
+            const bool onlyRecognised = read->outcome == results::ReadOutcome::RecognisedOnly;
+            recognisedByRead_ = onlyRecognised ? read->family : ServoFamily::FamilyNone;
+            if (onlyRecognised)
+                gate_->Close(); // the editors hold nothing of this servo
+        }
+    });
     handler(vgcrnrbtnCornerButton2, &QPushButton::clicked, [this] { buttons_->Write(); });
     handler(vgcrnrbtnCornerButton3, &QPushButton::clicked, [this] { buttons_->Open(); });
     handler(vgcrnrbtnCornerButton4, &QPushButton::clicked, [this] { buttons_->Save(); });
@@ -419,7 +434,8 @@ void TForm1::SelectPage(link::ParamPage page) {
 }
 
 void TForm1::ShowBlock(ServoFamily family, std::span<const std::uint8_t> block) {
-    editors_->ShowBlock(family, block);
+    if (editors_->ShowBlock(family, block) == params::BlockOutcome::Done)
+        gate_->Shown(family);
 }
 
 void TForm1::ApplyEditors(ServoFamily family, std::span<std::uint8_t> block) {
@@ -461,13 +477,18 @@ void TForm1::RepaintVisibleLog() {
 
 void TForm1::UpdateStatus() {
     const link::LinkState& link = session_->Link();
+    gate_->Follow(link.AdapterReady, link.ServoPresent);
+    if (!link.AdapterReady || link.ServoPresent)
+        recognisedByRead_ = ServoFamily::FamilyNone;
     const LinkStatusFacts facts{.adapterListed = jv1->AdapterListed(),
                                 .adapterTaken = link.AdapterDevice != nullptr,
                                 .adapterReady = link.AdapterReady,
                                 .openError = session_->Watcher().LastOpenError(),
                                 .servoPresent = link.ServoPresent,
                                 .family = link.CurrentFamily,
-                                .servoName = link.ServoName};
+                                .servoName = link.ServoName,
+                                .recognisedByRead = recognisedByRead_,
+                                .simulated = simulated_};
     const QString text = QString::fromLatin1(StatusText(facts).c_str());
     if (lblStatus->text() != text)
         lblStatus->setText(text);

@@ -6,9 +6,10 @@
 // session, which owns the working state and the subsystems.
 
 #include "app/HidControllerComponent.h"
-#include "link/ForwardingDevice.h"
 #include "firmware/UpdateView.h"
+#include "link/ForwardingDevice.h"
 #include "link/LinkView.h"
+#include "params/ui/EditorGate.h"
 #include "params/ui/FamilyCPage.h"
 #include "params/ui/MainParamPage.h"
 #include "params/ui/ParameterEditors.h"
@@ -26,8 +27,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -98,9 +99,19 @@ public:
     // The command buttons' input mapped to the session's commands (what a click does).
     session::ButtonCommands& Buttons() { return *buttons_; }
 
-    // The status line of the bottom banner from the working state; run after every event
-    // handler (timer ticks, device looks, commands).
+    // The status line of the bottom banner from the working state, and the editors closed when
+    // the servo or the adapter has gone; run after every event handler (timer ticks, device
+    // looks, commands).
     void UpdateStatus();
+
+    // The adapter is the demo's simulated one: the status line says so.
+    void MarkSimulated() {
+        simulated_ = true;
+        UpdateStatus();
+    }
+
+    // Which editors take input (none until a block is shown).
+    const params::ui::EditorGate& Gate() const { return *gate_; }
 
     // Components, named as on the form.
     widgets::PageControl* cxpgcntrl2;
@@ -185,6 +196,11 @@ private:
     } progress_;
     bool answeringDuringCommands_ = false;
     std::unique_ptr<params::ui::ParameterEditors> editors_;
+    std::unique_ptr<params::ui::EditorGate> gate_;
+    // The family of a servo that Read recognised and the poll does not (FamilyE), until the
+    // adapter goes, the poll identifies a servo or Read finds another.
+    ServoFamily recognisedByRead_ = ServoFamily::FamilyNone;
+    bool simulated_ = false;
     bool destroyed_ = false;
     QTimer* reachCheck_ = nullptr; // runs KeepBannersInReach once the window stops moving
 };

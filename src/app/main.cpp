@@ -33,6 +33,8 @@ int AnswerInTerminal(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (servo::app::AsksForTerminalAnswer(argc, argv))
         return AnswerInTerminal(argc, argv);
+    if (const auto missing = servo::app::MissingDisplay(argc, argv, servo::app::ProcessEnvironment))
+        return servo::app::ReportMissingDisplay("servo-programmer", *missing);
 
     servo::app::SafeApplication app(argc, argv);
     servo::app::SetUpApplication(app);

@@ -4,12 +4,13 @@
 
 namespace servo::session {
 
-void ButtonCommands::Read() {
-    if (input_.platform.ShiftHeld() && input_.visibleLogText().find(PowerDialogKeyword) != std::string::npos) {
+std::optional<results::ReadResult> ButtonCommands::Read() {
+    if (input_.platform.ShiftHeld() &&
+        input_.visibleLogText().find(PowerDialogKeyword) != std::string::npos) {
         input_.showPowerDialog();
-        return;
+        return std::nullopt;
     }
-    session_.Read();
+    return session_.Read();
 }
 
 void ButtonCommands::Write() {

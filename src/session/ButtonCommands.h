@@ -14,6 +14,7 @@
 #include "session/Session.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace servo::session {
@@ -36,7 +37,8 @@ class ButtonCommands {
 public:
     ButtonCommands(Session& session, ButtonInput input) : session_(session), input_(std::move(input)) {}
 
-    void Read();
+    // Nothing when Shift and the keyword opened the power dialog instead.
+    std::optional<results::ReadResult> Read();
     void Write(); // with Shift held: the block of a service dump
     void Open();
     void Save(); // with Shift held: a keyword in the log first

@@ -230,6 +230,12 @@ TEST_F(WindowShellTest, TheCommandsWorkFromTheKeyboard) {
     ASSERT_TRUE(ShowExposed());
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // The editors take the focus while a servo's block is behind them.
+    rig.PlugAdapter();
+    rig.PlugServo(ServoFamily::FamilyA);
+    rig.Tick();
+    form.UpdateStatus();
+    const QStringList log = rig.VisibleLog();
     form.vgcrnrbtnCornerButton1->setFocus();
     std::set<QWidget*> reached;
     for (int i = 0; i < 100; ++i) {
@@ -243,7 +249,7 @@ TEST_F(WindowShellTest, TheCommandsWorkFromTheKeyboard) {
     }
     EXPECT_TRUE(reached.count(form.vghdmHudMemo1));
     EXPECT_TRUE(reached.count(form.cxtbsht1->vgtrckbrPWM)) << "Tab goes on from the log to the editors";
-    EXPECT_EQ(rig.VisibleLog(), QStringList{"V3.0.0"}) << "no Tab typed into the log";
+    EXPECT_EQ(rig.VisibleLog(), log) << "no Tab typed into the log";
 
     struct Case {
         Qt::Key key;
@@ -256,9 +262,9 @@ TEST_F(WindowShellTest, TheCommandsWorkFromTheKeyboard) {
         EXPECT_EQ(c.button->shortcut(), QKeySequence(Qt::ALT | c.key)) << c.button->text().toStdString();
         EXPECT_TRUE(c.button->toolTip().contains(c.button->shortcut().toString()));
     }
-    const char* const captions[] = {"Read", "Write", "Open", "Save", "UPF", "Default", "Exit"};
+    const char* const captions[] = {"&Read", "&Write", "&Open", "&Save", "&UPF", "&Default", "E&xit"};
     for (std::size_t i = 0; i < std::size(captions); ++i)
-        EXPECT_EQ(form.CommandButtons()[i]->text(), captions[i]) << "the captions stay as they are";
+        EXPECT_EQ(form.CommandButtons()[i]->text(), captions[i]) << "the captions underline their keys";
 
     // A shortcut shows the button pressed for a moment, then clicks it.
     auto press = [this](Qt::Key key) {
@@ -324,7 +330,7 @@ TEST_F(WindowShellTest, TheWindowShowsTheApplicationsIcon) {
 }
 
 TEST_F(WindowShellTest, TheCommandBarIsOneRowInOrderEachButtonOnePixelApart) {
-    const QStringList captions = {"Read", "Write", "Open", "Save", "UPF", "Default", "Exit"};
+    const QStringList captions = {"&Read", "&Write", "&Open", "&Save", "&UPF", "&Default", "E&xit"};
     auto buttons = form.CommandButtons();
     const int width = form.vgcrnrbtnCornerButton1->width();
     for (std::size_t i = 0; i < buttons.size(); ++i) {

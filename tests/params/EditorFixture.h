@@ -141,22 +141,23 @@ public:
     ui::FamilyCPage& pageC = *form.cxtbsht4;
     ui::TForm3& dialog = form.Form3;
 
-    // Shows a block as the poll does: CurrentFamily first, then the family's show operation.
+    // Shows a block as the poll does: CurrentFamily first, then the window's show (the family's
+    // show operation, after which the editors take input).
     void Show(const BlockA& b) {
         form.Session().Link().CurrentFamily = ServoFamily::FamilyA;
-        editors.ShowBlock(ServoFamily::FamilyA, b);
+        form.ShowBlock(ServoFamily::FamilyA, b);
     }
     void Show(const BlockB& b) {
         form.Session().Link().CurrentFamily = ServoFamily::FamilyB;
-        editors.ShowBlock(ServoFamily::FamilyB, b);
+        form.ShowBlock(ServoFamily::FamilyB, b);
     }
     void ShowC(const BlockC& b) { // FamilyA and FamilyC blocks have the same size
         form.Session().Link().CurrentFamily = ServoFamily::FamilyC;
-        editors.ShowBlock(ServoFamily::FamilyC, b);
+        form.ShowBlock(ServoFamily::FamilyC, b);
     }
     void Show(const BlockD& b) {
         form.Session().Link().CurrentFamily = ServoFamily::FamilyD;
-        editors.ShowBlock(ServoFamily::FamilyD, b);
+        form.ShowBlock(ServoFamily::FamilyD, b);
     }
 
     // The family's apply operation over a copy of the block.

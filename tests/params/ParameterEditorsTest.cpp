@@ -71,7 +71,8 @@ TEST_F(EditorTest, FamilyDAfterFamilyAAndBackSwitchesTheViews) {
     EXPECT_EQ(Items(page.vghdcmbtxtbxHudComboTextBox1), (QStringList{"  Release", "  Keep Position"}));
     EXPECT_EQ(page.vghdcmbtxtbxHudComboTextBox1->currentIndex(), 1);
     EXPECT_TRUE(page.vghdcmbtxtbxSoftst->isHidden());
-    EXPECT_TRUE(page.vglblLabel1->isHidden());
+    EXPECT_FALSE(page.vglblLabel1->isHidden()) << "the soft-start box keeps its caption";
+    EXPECT_TRUE(page.lblSoftStartLevel->isHidden());
     EXPECT_TRUE(page.vgckSSR->isHidden());
     EXPECT_TRUE(page.vgckUR->isHidden());
     EXPECT_FALSE(page.vgchckbxCheckBox1->isHidden());
@@ -104,6 +105,7 @@ TEST_F(EditorTest, FamilyDAfterFamilyAAndBackSwitchesTheViews) {
     EXPECT_TRUE(page.vghdcmbtxtbxSoftst->isEnabled());
     EXPECT_EQ(page.vghdcmbtxtbxSoftst->currentIndex(), 4);
     EXPECT_FALSE(page.vglblLabel1->isHidden());
+    EXPECT_FALSE(page.lblSoftStartLevel->isHidden());
     EXPECT_FALSE(page.vgckSSR->isHidden());
     EXPECT_FALSE(page.vgckUR->isHidden());
     EXPECT_TRUE(page.vgchckbxCheckBox1->isChecked());

@@ -97,6 +97,12 @@ MainParamPage::MainParamPage(QWidget* parent) : QWidget(parent) {
         MakeSpin(this, "edtL3Time", " S", 10.5, 0.2, LevelSecondsMin, InitialTimeMax, rowRect(timeLeft, 2));
     edtL3PWM =
         MakeSpin(this, "edtL3PWM", " %", 29, 0.1, LevelPercentMin, LevelPercentMax, rowRect(powerLeft, 2));
+    // The units of the two columns, under them.
+    lblLevelTime = MakeLabel(this, "lblLevelTime", "seconds", rowRect(timeLeft, 3));
+    lblLevelPower =
+        MakeLabel(this, "lblLevelPower", "% of full power", QRect(powerLeft, rowRect(0, 3).y(), 150, 26));
+    lblLevelTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblLevelPower->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Signal modes, lost signal and soft start.
     vgscn4 = new QWidget(this);
@@ -111,19 +117,25 @@ MainParamPage::MainParamPage(QWidget* parent) : QWidget(parent) {
         box->setGeometry(left, 8, 120, 26);
         left += 130;
     }
+    // Right of the mode boxes: a caption column, then the two lists one above the other.
+    constexpr int ListCaptionLeft = 530;
+    constexpr int ListLeft = 660;
+    lblLostSignal = MakeLabel(vgscn4, "lblLostSignal", "On lost signal:", QRect(ListCaptionLeft, 6, 125, 28));
     vghdcmbtxtbxHudComboTextBox1 = MakeListBox(vgscn4, "vghdcmbtxtbxHudComboTextBox1",
                                                {"  Release", "  Keep Position", "  Go Neutral Position"});
-    vghdcmbtxtbxHudComboTextBox1->setGeometry(560, 6, 230, 28);
+    vghdcmbtxtbxHudComboTextBox1->setGeometry(ListLeft, 6, 230, 28);
     vgchckbxCheckBox1 = MakeCheckBox(vgscn4, "vgchckbxCheckBox1", QString(), true);
-    vgchckbxCheckBox1->setGeometry(560, 50, 22, 26);
-    vgchckbxCheckBox1->setToolTip("Soft Start"); // its caption label is hidden for some families
-    vglblLabel1 = MakeLabel(vgscn4, "vglblLabel1", "Soft Start", QRect(586, 50, 90, 26));
+    vgchckbxCheckBox1->setGeometry(390, 50, 22, 26);
+    vglblLabel1 = MakeLabel(vgscn4, "vglblLabel1", "Soft Start", QRect(416, 50, 100, 26));
+    lblSoftStartLevel =
+        MakeLabel(vgscn4, "lblSoftStartLevel", "Soft-start level:", QRect(ListCaptionLeft, 48, 125, 28));
+    lblSoftStartLevel->hide();
     QStringList levels;
     for (int i = 1; i <= 10; ++i)
         levels << QString("  Level %1").arg(i);
     levels << "  Level  11";
     vghdcmbtxtbxSoftst = MakeListBox(vgscn4, "vghdcmbtxtbxSoftst", levels);
-    vghdcmbtxtbxSoftst->setGeometry(680, 48, 140, 28);
+    vghdcmbtxtbxSoftst->setGeometry(ListLeft, 48, 140, 28);
     vghdcmbtxtbxSoftst->hide();
     CaptionFollowsBox(overloadCaption, vgchckbxCheckBox5);
     CaptionFollowsBox(vglblLabel1, vgchckbxCheckBox1);

@@ -52,6 +52,8 @@ public:
     widgets::SpinEdit* edtL2PWM;
     widgets::SpinEdit* edtL3Time;
     widgets::SpinEdit* edtL3PWM;
+    QLabel* lblLevelTime;  // the unit of the time column: "seconds"
+    QLabel* lblLevelPower; // the unit of the power column: "% of full power"
 
     // The scene vgscn4: signal modes, lost-signal behaviour, soft start.
     QWidget* vgscn4;
@@ -59,9 +61,11 @@ public:
     QCheckBox* vgckNB;            // "FUTABA SR"
     QCheckBox* vgckUR;            // "FUTABA UR"
     QCheckBox* vgckSSR;           // "SANWA SR"
+    QLabel* lblLostSignal;        // "On lost signal:"
     QComboBox* vghdcmbtxtbxHudComboTextBox1;
     QCheckBox* vgchckbxCheckBox1; // soft start on/off
-    QLabel* vglblLabel1;          // "Soft Start"
+    QLabel* vglblLabel1;          // "Soft Start", the box's caption
+    QLabel* lblSoftStartLevel;    // "Soft-start level:", shown with the level list
     QComboBox* vghdcmbtxtbxSoftst;
 
     // Hidden classic controls.

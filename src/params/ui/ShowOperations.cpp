@@ -101,7 +101,8 @@ void ParameterEditors::ApplyViewSettings(const FamilyViewSettings& view) {
     m_.vgtrckbrTrackBar2->show();
     m_.lbl11->show();
 
-    m_.vglblLabel1->setVisible(view.softStartLevelVisible);
+    m_.vglblLabel1->show(); // the box's caption, for every family
+    m_.lblSoftStartLevel->setVisible(view.softStartLevelVisible);
     m_.vghdcmbtxtbxSoftst->setVisible(view.softStartLevelVisible);
     m_.vghdcmbtxtbxSoftst->setEnabled(true);
     m_.vgchckbxCheckBox1->show();
