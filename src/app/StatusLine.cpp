@@ -5,6 +5,9 @@
 namespace servo::app {
 
 std::string StatusText(const LinkStatusFacts& facts) {
+    // The servo was reset and nothing watches it: what was identified before may be gone.
+    if (facts.adapterReady && facts.pollStopped)
+        return "Update stopped: press Read to look for the servo again.";
     if (facts.adapterReady && facts.servoPresent && facts.family != ServoFamily::FamilyNone) {
         std::string text = "Servo identified: ";
         text += FamilyName(facts.family);

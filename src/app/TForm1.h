@@ -184,6 +184,9 @@ private:
         qint64 lastFlushMs = 0;
     } progress_;
     bool answeringDuringCommands_ = false;
+    // The command button that had the focus when the running command started (the strip is
+    // disabled meanwhile, and Qt moves the focus off it).
+    QWidget* focusBeforeCommand_ = nullptr;
     std::unique_ptr<params::ui::ParameterEditors> editors_;
     bool destroyed_ = false;
     QTimer* reachCheck_ = nullptr; // runs KeepBannersInReach once the window stops moving

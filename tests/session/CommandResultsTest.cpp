@@ -376,7 +376,7 @@ Announcement AbortAfter(const UpdateResult& result) {
 
 TEST_P(UpdateResultTest, ReturnsTheOutcomeAndAnnouncesItsMessages) {
     Check<UpdateResult>(
-        GetParam(), [](World& w) { return w.rig.session.UpdateFirmware(w.path); }, AbortAfter);
+        GetParam(), [](World& w) { return w.rig.session.UpdateFirmware(w.path, firmware::ApproveAll()); }, AbortAfter);
 }
 
 // Header, erase record (line 1), data records (lines 2 and 3), end of file.

@@ -133,10 +133,16 @@ inline const char* Name(results::UpdateOutcome o) {
         return "NoBootLoader";
     case BootLoaderTooOld:
         return "BootLoaderTooOld";
+    case NotChosen:
+        return "NotChosen";
     case Cancelled:
         return "Cancelled";
     case Refused:
         return "Refused";
+    case Declined:
+        return "Declined";
+    case ModelMismatchDeclined:
+        return "ModelMismatchDeclined";
     case KeyExchangeFailed:
         return "KeyExchangeFailed";
     case EraseFailed:
