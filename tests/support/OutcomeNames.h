@@ -183,7 +183,8 @@ inline std::string Fields(const results::SaveResult& r) {
 }
 inline std::string Fields(const results::UpdateResult& r) {
     return std::string(Name(r.outcome)) + " reason \"" + r.reason + "\" line " + std::to_string(r.line) +
-           " reply " + (r.reply ? std::to_string(*r.reply) : std::string("none"));
+           " reply " + (r.reply ? std::to_string(*r.reply) : std::string("none")) +
+           (r.fileModel.empty() && r.bootModel.empty() ? "" : " models " + r.fileModel + "/" + r.bootModel);
 }
 
 } // namespace servo::testing
