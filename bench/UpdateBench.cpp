@@ -59,6 +59,7 @@ struct UpdateRun {
         form.Session().PollTick();
         QApplication::processEvents();
         platform.openAnswers.push_back(firmwarePath);
+        platform.confirmAnswers.push_back(true); // go ahead after the summary
     }
 
     bool Ready() const {

@@ -84,7 +84,7 @@ void Session::Run(ServoFamily writeFamily, const SessionFiles& files) {
     session.RestoreDefaults();
 
     state.PollInProgress = false;
-    session.UpdateFirmware(files.firmware);
+    session.UpdateFirmware(files.firmware, firmware::ApproveAll());
 }
 
 } // namespace servo::fuzz

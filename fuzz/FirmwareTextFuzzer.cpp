@@ -45,7 +45,7 @@ void CheckTheUpdateOfAWholeText(std::span<const std::uint8_t> plain,
     UpdateBench bench;
     const std::vector<std::uint8_t> file = bench.aes.EncryptBufferToFileFormat(plain, cipher::FirmwareKey());
     bench.platform.openAnswers.push_back(fuzz::ScratchFolder::Get().Write("firmware.sfw", file));
-    bench.update.Update(bench.platform.OpenFileDialog(2));
+    bench.update.Update(bench.platform.OpenFileDialog(2), firmware::ApproveAll());
 
     const sim::SimBootLoader& boot = bench.bootLoader;
     fuzz::Require(!bench.view.log.empty() && bench.view.log.back() == "Success Update!",

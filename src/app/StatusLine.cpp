@@ -7,6 +7,9 @@ namespace servo::app {
 namespace {
 
 std::string PlainStatusText(const LinkStatusFacts& facts) {
+    // The servo was reset and nothing watches it: what was identified before may be gone.
+    if (facts.adapterReady && facts.pollStopped)
+        return "Update stopped: press Read to look for the servo again.";
     if (facts.adapterReady && !facts.servoPresent && facts.recognisedByRead != ServoFamily::FamilyNone)
         return std::string("Servo identified by Read: ") + FamilyName(facts.recognisedByRead) +
                ", which has no parameters to edit here.";

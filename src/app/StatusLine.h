@@ -16,6 +16,7 @@ struct LinkStatusFacts {
     bool adapterListed = false; // the adapter's ids are among the HID devices present
     bool adapterTaken = false;  // its device object is held
     bool adapterReady = false;  // taken and prepared
+    bool pollStopped = false;   // neither the poll nor its restart is on (an update ended on its abort path)
     std::string openError{};    // why the listed adapter could not be opened; empty if it could
     bool servoPresent = false;
     ServoFamily family = ServoFamily::FamilyNone;

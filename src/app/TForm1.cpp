@@ -260,9 +260,21 @@ void TForm1::UpdateClicked() {
 }
 
 void TForm1::CommandRunning(bool running) {
-    commandBar->setEnabled(!running);
-    if (!running)
-        FlushProgress(true);
+    if (running) {
+        QWidget* focused = QApplication::focusWidget();
+        focusBeforeCommand_ = commandBar->isAncestorOf(focused) ? focused : nullptr;
+        commandBar->setEnabled(false);
+        return;
+    }
+    commandBar->setEnabled(true);
+    FlushProgress(true);
+    // The focus goes back to the button that started the command; it never rests on UPF after
+    // another command, where Enter would start an update.
+    QWidget* back = std::exchange(focusBeforeCommand_, nullptr);
+    if (back && back->isEnabled() && back->isVisible())
+        back->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() == vgcrnrbtnCornerButton5 && back != vgcrnrbtnCornerButton5)
+        vgcrnrbtnCornerButton1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::KeepAnsweringDuringCommands() {
@@ -461,6 +473,11 @@ void TForm1::ClearVisibleLog() {
 }
 
 void TForm1::AppendVisibleLogLine(std::string_view text) {
+    if (progress_.batching) {
+        // In order with the batched clear and progress lines.
+        progress_.visible << QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+        return;
+    }
     vghdmHudMemo1->AppendLine(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
 
@@ -483,6 +500,7 @@ void TForm1::UpdateStatus() {
     const LinkStatusFacts facts{.adapterListed = jv1->AdapterListed(),
                                 .adapterTaken = link.AdapterDevice != nullptr,
                                 .adapterReady = link.AdapterReady,
+                                .pollStopped = !tmr1->isActive() && !tmr2->isActive(),
                                 .openError = session_->Watcher().LastOpenError(),
                                 .servoPresent = link.ServoPresent,
                                 .family = link.CurrentFamily,

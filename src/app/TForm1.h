@@ -195,6 +195,9 @@ private:
         qint64 lastFlushMs = 0;
     } progress_;
     bool answeringDuringCommands_ = false;
+    // The command button that had the focus when the running command started (the strip is
+    // disabled meanwhile, and Qt moves the focus off it).
+    QWidget* focusBeforeCommand_ = nullptr;
     std::unique_ptr<params::ui::ParameterEditors> editors_;
     std::unique_ptr<params::ui::EditorGate> gate_;
     // The family of a servo that Read recognised and the poll does not (FamilyE), until the

@@ -3,7 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandRunner.h"
 #include "cli/ConsolePlatform.h"
-#include "cli/FirmwareSummary.h"
+#include "firmware/FirmwareSummary.h"
 #include "cli/ReportTrace.h"
 #include "link/Protocol.h"
 
@@ -23,12 +23,12 @@ int Check(const Options& options, Environment& env) {
     ConsolePlatform platform(env.err);
     cipher::TXAes xs1(platform);
     const std::string& path = options.arguments.front();
-    const FirmwareSummary summary = SummariseFirmwareFile(xs1, path);
+    const firmware::FirmwareSummary summary = firmware::SummariseFirmwareFile(xs1, path);
     if (summary.problem) {
         env.err << Message(path + ": " + *summary.problem);
         return ExitFailed;
     }
-    env.out << SummaryText(summary) << std::flush;
+    env.out << firmware::SummaryText(summary) << std::flush;
     return ExitDone;
 }
 

@@ -102,6 +102,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "-y" || arg == "--yes") {
             if (!flag(options.yes))
                 return Usage("option '" + arg + "' takes no value");
+        } else if (arg == "--force") {
+            if (!flag(options.force))
+                return Usage("option '" + arg + "' takes no value");
         } else if (arg == "--json") {
             if (!flag(options.json))
                 return Usage("option '" + arg + "' takes no value");
@@ -195,7 +198,9 @@ Commands:
   default              restore the servo's default parameters
   import DUMP.svc      write the block of a service dump (the window's Write with Shift)
   flash FILE.sfw       update the servo's firmware; the file is checked first, before
-                       anything is sent; needs no identified servo
+                       anything is sent; needs no identified servo; shows the file's,
+                       the servo's and the boot loader's summary and asks before
+                       anything is erased
   check FILE.sfw       decrypt and check a firmware file, without an adapter
 
 Options:
@@ -204,6 +209,8 @@ Options:
   -y, --yes            change the servo without asking; without it, a command that
                        changes the servo asks on the terminal, and refuses when standard
                        input is not a terminal
+      --force          flash: flash even a file whose model code is not the boot
+                       loader's (without it, such a file is not flashed)
       --sim=FAMILY     use the simulated adapter, servo and boot loader instead of the
                        hardware: FAMILY is A, B, C, D, E, none (no servo) or absent (no
                        adapter); their state lasts one run

@@ -1,7 +1,7 @@
 #include "cli/CommandRunner.h"
 
 #include "cipher/FileBytes.h"
-#include "cli/FirmwareSummary.h"
+#include "firmware/FirmwareSummary.h"
 #include "cli/Settings.h"
 #include "cli/SettingsDocument.h"
 #include "files/AtomicWrite.h"
@@ -330,22 +330,37 @@ int CommandRunner::Import() {
 int CommandRunner::Flash() {
     const std::string& path = options_.arguments.front();
     // The pre-flight: a file the update would refuse is refused before any report.
-    const FirmwareSummary summary = SummariseFirmwareFile(session_.Cipher(), path);
-    if (summary.problem)
-        return Refuse(path + ": " + *summary.problem);
+    const firmware::FirmwareSummary file = firmware::SummariseFirmwareFile(session_.Cipher(), path);
+    if (file.problem)
+        return Refuse(path + ": " + *file.problem);
 
     if (const int status = Attach(); status != ExitDone)
         return status;
     WaitForServo();
     const std::string target = session_.Link().ServoPresent ? ServoDescription() : "the servo on the adapter";
-    const int records = summary.recordsThroughLine.empty() ? 0 : summary.recordsThroughLine.back();
-    if (!Confirm("Replace the firmware of " + target + " with " + path + " (" + std::to_string(records) +
-                 " records)?"))
-        return ExitFailed;
+    const int records = file.recordsThroughLine.empty() ? 0 : file.recordsThroughLine.back();
 
-    FlashProgress progress(env_.err, env_.errIsTerminal, summary.recordsThroughLine);
+    // The update checks the file again, asks the boot loader for its version and then asks
+    // these two questions before anything is erased.
+    firmware::UpdateDecisions decisions;
+    decisions.goAhead = [&](const firmware::UpdateSummary& summary) {
+        env_.err << firmware::UpdateSummaryText(summary) << std::flush;
+        return Confirm("Replace the firmware of " + target + " with " + path + " (" + std::to_string(records) +
+                       " records)?");
+    };
+    decisions.flashDespiteMismatch = [&](const firmware::UpdateSummary& summary) {
+        if (options_.force) {
+            env_.err << Message(firmware::ModelMismatchText(summary) + " Flashing anyway (--force).") << std::flush;
+            return true;
+        }
+        env_.err << Message(firmware::ModelMismatchText(summary) + " Add --force to flash it anyway.")
+                 << std::flush;
+        return false;
+    };
+
+    FlashProgress progress(env_.err, env_.errIsTerminal, file.recordsThroughLine);
     view_.ShowProgressOn(&progress);
-    const results::UpdateResult updated = session_.UpdateFirmware(path);
+    const results::UpdateResult updated = session_.UpdateFirmware(path, decisions);
     view_.ShowProgressOn(nullptr);
     progress.Finish();
     return updated.outcome == results::UpdateOutcome::Done ? ExitDone

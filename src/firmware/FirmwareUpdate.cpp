@@ -1,8 +1,5 @@
 #include "firmware/FirmwareUpdate.h"
 
-#include "cipher/FileBytes.h"
-#include "firmware/FirmwareCheck.h"
-#include "firmware/FirmwareFile.h"
 #include "firmware/FirmwareRecords.h"
 #include "link/Protocol.h"
 #include "results/Messages.h"
@@ -43,11 +40,25 @@ results::UpdateResult FirmwareUpdate::Announced(results::UpdateResult result) {
     return result;
 }
 
-results::UpdateResult FirmwareUpdate::Update(const std::optional<std::string>& path) {
+results::UpdateResult FirmwareUpdate::Update(const std::optional<std::string>& path,
+                                             const UpdateDecisions& decisions) {
     using results::UpdateOutcome;
     pollTimer_.SetEnabled(false);
     if (!state_.AdapterReady || state_.PollInProgress)
         return Announced({UpdateOutcome::NotReady});
+
+    // The whole file is decoded and checked before any report: a file that is not whole, or
+    // that the update could not send whole, is refused before the servo is touched.
+    if (!path) {
+        RestartPoll();
+        return {UpdateOutcome::NotChosen};
+    }
+    const FirmwareSummary file = SummariseFirmwareFile(xs1_, *path); // the dialog's UTF-8
+    if (file.problem) {
+        const auto result = Announced({UpdateOutcome::Refused, *file.problem});
+        RestartPoll();
+        return result;
+    }
 
     const bool modeSwitched = NeedsModeSwitch();
     if (modeSwitched) {
@@ -72,21 +83,10 @@ results::UpdateResult FirmwareUpdate::Update(const std::optional<std::string>& p
         return result;
     }
 
-    if (!path) {
-        adapterLink_.SendResetSequence();
-        return Announced({UpdateOutcome::Cancelled});
-    }
-
-    // The whole file is decoded and checked before the boot loader is asked for anything that
-    // changes the servo: a file that is not whole, or that the update could not send whole, is
-    // refused with the firmware still intact.
-    std::vector<std::string> lines;
-    if (auto problem = LoadProblem(*path, lines)) {
-        const auto result = Announced({UpdateOutcome::Refused, std::move(*problem)});
-        adapterLink_.SendResetSequence();
-        RestartPoll();
-        return result;
-    }
+    const UpdateSummary summary{*path,         file, state_.ServoName, state_.ServoFirmware,
+                                BootVersionText(version), BootModelCode(version)};
+    if (auto declined = Decline(summary, decisions))
+        return *declined;
 
     const std::optional<SessionMask> mask = ExchangeKey();
     if (!mask) {
@@ -95,15 +95,33 @@ results::UpdateResult FirmwareUpdate::Update(const std::optional<std::string>& p
         return Announced({UpdateOutcome::KeyExchangeFailed});
     }
 
-    // The header's model code and name are not compared with anything; the pre-flight check has
-    // already refused a text whose line 0 is no header.
-    view_.LogMessage("Update....Don't Remove device!");
+    view_.LogMessage(UpdateWarning);
     view_.RepaintHiddenLog();
 
-    const results::UpdateResult sent = SendRecords(lines, *mask);
+    const results::UpdateResult sent = SendRecords(file.lines, *mask);
     if (sent.outcome != UpdateOutcome::Done)
         return sent;
     return Complete(modeSwitched);
+}
+
+std::optional<results::UpdateResult> FirmwareUpdate::Decline(const UpdateSummary& summary,
+                                                             const UpdateDecisions& decisions) {
+    using results::UpdateOutcome;
+    if (!decisions.goAhead || !decisions.goAhead(summary))
+        return Declined({UpdateOutcome::Declined});
+    if (summary.ModelMismatch() && (!decisions.flashDespiteMismatch || !decisions.flashDespiteMismatch(summary))) {
+        results::UpdateResult result{UpdateOutcome::ModelMismatchDeclined};
+        result.fileModel = summary.FileModel();
+        result.bootModel = summary.bootModel;
+        return Declined(std::move(result));
+    }
+    return std::nullopt;
+}
+
+results::UpdateResult FirmwareUpdate::Declined(results::UpdateResult result) {
+    Announced(result);
+    Abort();
+    return result;
 }
 
 bool FirmwareUpdate::NeedsModeSwitch() const {
@@ -120,19 +138,6 @@ BootVersionReply FirmwareUpdate::RequestBootVersion() {
     BootVersionReply reply{}; // a missing reply leaves no "V"
     transport_.ReceiveReply(reply);
     return reply;
-}
-
-std::optional<std::string> FirmwareUpdate::LoadProblem(const std::string& path,
-                                                       std::vector<std::string>& lines) {
-    FirmwareText text = LoadFirmwareText(xs1_, cipher::PathFromUtf8(path)); // the dialog's UTF-8
-    if (!text.Loaded()) {
-        return FirmwareLoadMessage(text);
-    }
-    if (const auto problem = CheckFirmwareText(text.lines, text.nulBeforeMoreText)) {
-        return problem->what;
-    }
-    lines = std::move(text.lines);
-    return std::nullopt;
 }
 
 std::optional<SessionMask> FirmwareUpdate::ExchangeKey() {
@@ -193,8 +198,11 @@ std::optional<std::uint8_t> FirmwareUpdate::SendRecord(const Payload& payload, c
 }
 
 void FirmwareUpdate::ShowProgress(std::size_t line, std::size_t lineCount) {
-    const std::size_t percent = line * 100 / lineCount;
+    // The share of the text walked once this line is done: the last line makes 100 %.
+    const std::size_t percent = (line + 1) * 100 / lineCount;
+    // The visible log shows the warning and the latest percentage.
     view_.ClearVisibleLog();
+    view_.AppendVisibleLogLine(UpdateWarning);
     view_.AddProgressLine(std::to_string(percent) + "%");
     view_.RepaintLogScene();
 }

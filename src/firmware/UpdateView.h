@@ -3,7 +3,7 @@
 // What the firmware update asks of the front end: the message log with the update's progress
 // display. The window keeps two copies of the log, the visible memo (vghdmHudMemo1, inside the
 // scene vgscn1) and the hidden memo cxm1; during the transfer the visible one shows only the
-// latest percentage while cxm1 keeps every line.
+// warning "Update....Don't Remove device!" and the latest percentage while cxm1 keeps every line.
 
 #include "link/LinkView.h"
 

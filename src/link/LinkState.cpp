@@ -83,10 +83,15 @@ void LinkState::FamilyRecognised(ServoFamily family) {
 void LinkState::ServoNotRecognised() {
     CurrentFamily = ServoFamily::FamilyNone;
     ServoName.clear();
+    ServoFirmware.clear();
 }
 
 void LinkState::ServoIdentified(std::string name) {
     ServoName = std::move(name);
+}
+
+void LinkState::FirmwareVersionRead(std::string version) {
+    ServoFirmware = std::move(version);
 }
 
 void LinkState::ManufactureDateRead(const ManufactureDate& made) {
@@ -110,6 +115,7 @@ void LinkState::UpdateFinished() {
     PollInProgress = false;
     ServoForgotten();
     CurrentFamily = ServoFamily::FamilyNone;
+    ServoFirmware.clear();
 }
 
 } // namespace servo::link

@@ -39,6 +39,7 @@ struct LinkState {
     ServoFamily CurrentFamily = ServoFamily::FamilyNone;
     bool UpdateAllowed = false;
     std::string ServoName;
+    std::string ServoFirmware; // the firmware version text ("V010203"), as the identity shows it
 
     // The adapter.
 
@@ -82,10 +83,12 @@ struct LinkState {
 
     // Read's identity record named a family.
     void FamilyRecognised(ServoFamily family);
-    // Read's identity record named none: no family, no name.
+    // Read's identity record named none: no family, no name, no firmware version.
     void ServoNotRecognised();
     // The servo's name has been read from it.
     void ServoIdentified(std::string name);
+    // The servo's firmware version has been read from it.
+    void FirmwareVersionRead(std::string version);
     // The servo's manufacture date has been read: the firmware update may be offered for a servo
     // made on or after 2020/5/1.
     void ManufactureDateRead(const ManufactureDate& made);

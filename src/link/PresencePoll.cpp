@@ -71,7 +71,8 @@ bool PresencePoll::ReadFamilyABC(const Report& answer) {
     const IdentityOffsets& layout = *d.identityInBlock;
     const IdentityBox box = d.identityBox;
     const std::uint8_t* version = answer.data() + ReplyPayloadByte + 1;
-    identity_.SetFirmwareLabel(box, "Firmware: " + HexVersionText(version[0], version[1], version[2]));
+    state_.FirmwareVersionRead(HexVersionText(version[0], version[1], version[2]));
+    identity_.SetFirmwareLabel(box, "Firmware: " + state_.ServoFirmware);
 
     std::array<std::uint8_t, ParamBlockSize> buffer{};
     std::span<std::uint8_t> block(buffer.data(), d.blockSize);
@@ -98,7 +99,8 @@ void PresencePoll::ReadFamilyD() {
     const std::uint8_t* date = identity.data() + FamilyDRecordDate;
     const std::uint8_t* version = identity.data() + FamilyDRecordVersion;
     identity_.SetServoNameLabel(IdentityBox::Main, "Servo Name: " + state_.ServoName);
-    identity_.SetFirmwareLabel(IdentityBox::Main, "Firmware: " + DecimalVersionText(version[0], version[1]));
+    state_.FirmwareVersionRead(DecimalVersionText(version[0], version[1]));
+    identity_.SetFirmwareLabel(IdentityBox::Main, "Firmware: " + state_.ServoFirmware);
     identity_.SetManufactureLabel(IdentityBox::Main,
                                   "Manufacture: " + DateText(UnpackFamilyDDate(date[0], date[1])));
 

@@ -62,8 +62,8 @@ results::ReadResult ServoCommands::Read() {
         return result;
     }
     s.FamilyRecognised(family);
-    c_.identity.SetFirmwareLabel(link::IdentityBox::Main,
-                                 "Firmware: " + link::HexVersionText(record[1], record[2], record[3]));
+    s.FirmwareVersionRead(link::HexVersionText(record[1], record[2], record[3]));
+    c_.identity.SetFirmwareLabel(link::IdentityBox::Main, "Firmware: " + s.ServoFirmware);
 
     c_.platform.SleepMs(ReadBlockPauseMs);
     const link::FamilyDescription& d = link::Describe(family);

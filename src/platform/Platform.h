@@ -38,6 +38,10 @@ public:
     // A message box without an owner window, with one OK button.
     virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
 
+    // A question without an owner window, with Yes and No buttons (No preselected). True when
+    // answered Yes.
+    virtual bool Confirm(std::string_view text, std::string_view caption) = 0;
+
     // The standard error display: reports an error that ended an operation.
     virtual void ShowError(std::string_view text) = 0;
 

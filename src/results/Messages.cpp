@@ -138,7 +138,12 @@ Announcement Messages(const UpdateResult& result) {
     case UpdateOutcome::Cancelled:
         return Red("Error Update,please check connect.");
     case UpdateOutcome::Refused:
-        return Red(result.reason);
+        return Line(result.reason);
+    case UpdateOutcome::Declined:
+        return Line("Update not confirmed: nothing was erased.");
+    case UpdateOutcome::ModelMismatchDeclined:
+        return Line("Firmware file is for model " + result.fileModel + ", the boot loader is model " +
+                    result.bootModel + ": not flashed.");
     case UpdateOutcome::KeyExchangeFailed:
         return Line("Error Update-01 please check connect.");
     case UpdateOutcome::EraseFailed:
@@ -153,6 +158,7 @@ Announcement Messages(const UpdateResult& result) {
     case UpdateOutcome::Done:
         return Green("Success Update!");
     case UpdateOutcome::Busy:
+    case UpdateOutcome::NotChosen:
         break;
     }
     return {};

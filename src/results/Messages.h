@@ -5,8 +5,10 @@
 // announce an outcome at the point where it is reached, so the LED's report keeps its place
 // among the other reports; front ends render the outcome itself and never read the log.
 //
-// The update's failures after the key exchange (EraseFailed, RecordNotSent, WriteFailed) are
-// followed by the abort: the servo is reset and then Cancelled's announcement is made.
+// The update's failures after the key exchange (EraseFailed, RecordNotSent, WriteFailed) and its
+// declines after the summary (Declined, ModelMismatchDeclined) are followed by the abort: the
+// servo is reset and then Cancelled's announcement is made. A refused file (Refused) is told in
+// one log line and nothing else: no report has been sent then, so there is no LED and no reset.
 
 #include "link/AdapterLink.h"
 #include "link/LinkView.h"

@@ -107,8 +107,12 @@ enum class UpdateOutcome {
     NotReady,
     NoBootLoader,      // the boot loader did not answer its version request
     BootLoaderTooOld,  // a boot loader this procedure cannot update
-    Cancelled,         // no file was chosen: the servo was reset, nothing erased
-    Refused,           // the file cannot be flashed whole (reason): nothing erased
+    NotChosen,         // no file was chosen: nothing was sent
+    Cancelled,         // the update was ended after the boot loader answered: the servo was reset
+    Refused,           // the file cannot be flashed whole (reason): nothing was sent
+    Declined,          // the front end did not go ahead after the summary: reset, nothing erased
+    ModelMismatchDeclined, // the file's model code is not the boot loader's, and flashing
+                           // anyway was not confirmed (fileModel, bootModel): reset, nothing erased
     KeyExchangeFailed, // the boot loader did not answer the key exchange: nothing erased
     EraseFailed,       // an erase record was not acknowledged (line)
     RecordNotSent,     // a record could not be built (line); the check rules this out
@@ -124,6 +128,8 @@ struct UpdateResult {
     std::string reason;                // Refused: the pre-flight's line
     std::size_t line;                  // EraseFailed, RecordNotSent, WriteFailed: the firmware text line
     std::optional<std::uint8_t> reply; // WriteFailed: the boot loader's answer, if any came
+    std::string fileModel;             // ModelMismatchDeclined: the file header's model code ("0A1B"),
+    std::string bootModel;             // and the boot loader's
 };
 
 } // namespace servo::results

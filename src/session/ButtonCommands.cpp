@@ -44,10 +44,21 @@ void ButtonCommands::Save() {
         session_.Save(*path, input_.editors);
 }
 
+firmware::UpdateDecisions AskingDecisions(Platform& platform) {
+    return {[&platform](const firmware::UpdateSummary& summary) {
+                return platform.Confirm(firmware::UpdateSummaryText(summary) + "\n" + UpdateQuestion, UpdateCaption);
+            },
+            [&platform](const firmware::UpdateSummary& summary) {
+                return platform.Confirm(firmware::ModelMismatchText(summary) + "\n" + MismatchQuestion,
+                                        MismatchCaption);
+            }};
+}
+
 results::UpdateResult ButtonCommands::UpdateFirmware() {
     if (!session_.Idle())
         return {results::UpdateOutcome::Busy};
-    return session_.UpdateFirmware(input_.platform.OpenFileDialog(FirmwareFileFilter));
+    return session_.UpdateFirmware(input_.platform.OpenFileDialog(FirmwareFileFilter),
+                                   AskingDecisions(input_.platform));
 }
 
 } // namespace servo::session

@@ -25,6 +25,15 @@ inline constexpr int FirmwareFileFilter = 2;
 inline constexpr int ServiceDumpFilter = 3;
 // Read with Shift held and this keyword in the visible log opens the power settings dialog.
 inline constexpr const char* PowerDialogKeyword = "wemba";
+// The update's questions (Platform::Confirm): after the summary, and where the file's model code
+// is not the boot loader's.
+inline constexpr const char* UpdateCaption = "Firmware update";
+inline constexpr const char* UpdateQuestion = "Erase the servo's firmware and flash this file?";
+inline constexpr const char* MismatchCaption = "Firmware update: model mismatch";
+inline constexpr const char* MismatchQuestion = "Flash this file anyway?";
+
+// The window's decisions on the update: each question asked through Platform::Confirm.
+firmware::UpdateDecisions AskingDecisions(Platform& platform);
 
 struct ButtonInput {
     Platform& platform;                          // Shift and the file dialogs
@@ -42,6 +51,7 @@ public:
     void Write(); // with Shift held: the block of a service dump
     void Open();
     void Save(); // with Shift held: a keyword in the log first
+    // The file dialog first; the summary and the model mismatch are asked through the platform.
     results::UpdateResult UpdateFirmware();
     void RestoreDefaults() { session_.RestoreDefaults(); }
 

@@ -114,9 +114,10 @@ bool Session::RunServiceKeyword(files::SaveKeyword keyword) {
     });
 }
 
-results::UpdateResult Session::UpdateFirmware(const std::optional<std::string>& path) {
+results::UpdateResult Session::UpdateFirmware(const std::optional<std::string>& path,
+                                              const firmware::UpdateDecisions& decisions) {
     return RunCommand(results::UpdateResult{results::UpdateOutcome::Busy},
-                      [this, &path] { return update_.Update(path); });
+                      [this, &path, &decisions] { return update_.Update(path, decisions); });
 }
 
 } // namespace servo::session

@@ -83,7 +83,9 @@ public:
     results::SaveResult Save(const std::string& path, link::EditorInput& editors);
     // Does what a service keyword asks; false when refused because something runs.
     bool RunServiceKeyword(files::SaveKeyword keyword);
-    results::UpdateResult UpdateFirmware(const std::optional<std::string>& path);
+    // The update from the chosen file, with the front end's decisions on its summary.
+    results::UpdateResult UpdateFirmware(const std::optional<std::string>& path,
+                                         const firmware::UpdateDecisions& decisions);
 
     // Whether a command (not an event) is under way, and whether anything is.
     bool CommandRunning() const { return running_ == Running::Command; }

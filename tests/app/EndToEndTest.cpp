@@ -222,19 +222,73 @@ TEST_F(EndToEndTest, AFirmwareUpdateRunsFromTheUpfButton) {
     std::vector<std::uint8_t> file = aes.EncryptBufferToFileFormat(
         std::vector<std::uint8_t>(text.begin(), text.end()), cipher::FirmwareKey());
     rig.platform.openAnswers.push_back(dir.Write("fw.sfw", file));
+    rig.platform.confirmAnswers.push_back(true);
 
     form.vgcrnrbtnCornerButton5->click();
     EXPECT_EQ(LastLine(), "Success Update!");
-    EXPECT_THAT(rig.VisibleLog(), ElementsAre("98%", "Success Update!"))
-        << "the visible log keeps the latest progress";
+    ASSERT_EQ(rig.platform.confirmations.size(), 1u) << "asked once: the models agree";
+    EXPECT_THAT(rig.platform.confirmations[0].first, ::testing::HasSubstr("model name: DEMO0001"));
+    EXPECT_THAT(rig.VisibleLog(), ElementsAre("Update....Don't Remove device!", "100%", "Success Update!"))
+        << "the visible log keeps the warning and the latest progress";
     EXPECT_TRUE(rig.HiddenLog().contains("Update....Don't Remove device!"));
-    EXPECT_TRUE(rig.HiddenLog().contains("0%"));
+    EXPECT_TRUE(rig.HiddenLog().contains("1%"));
+    EXPECT_TRUE(rig.HiddenLog().contains("100%"));
     for (int i = 0; i < 64 * 16; ++i)
         ASSERT_EQ(boot.flash[0x1000 + i], i & 0xFF) << i;
     EXPECT_EQ(boot.flash[0x1000 + 64 * 16], 0xFF);
     EXPECT_EQ(form.Session().Link().CurrentFamily, ServoFamily::FamilyNone);
     EXPECT_TRUE(form.tmr1->isActive());
     rig.adapter.RemovePeer(&boot);
+}
+
+// Disabling the command strip while a command runs moves the focus off the button that started
+// it; when the command ends it is back there, never on UPF, where Enter would start an update.
+TEST_F(EndToEndTest, AfterACommandTheFocusIsBackOnItsButtonAndNotOnUpf) {
+    Identify(ServoFamily::FamilyA);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.vgcrnrbtnCornerButton5->isEnabled());
+    for (QPushButton* button :
+         {form.vgcrnrbtnCornerButton1, form.vgcrnrbtnCornerButton2, form.vgcrnrbtnCornerButton1}) {
+        button->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), button)
+            << button->text().toStdString() << (button->isEnabled() ? " enabled" : " disabled");
+        QTest::keyClick(button, Qt::Key_Space); // the focused button pressed from the keyboard
+        EXPECT_EQ(QApplication::focusWidget(), button)
+            << button->text().toStdString() << ": the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        rig.RestartPoll();
+    }
+    form.hide();
+}
+
+// A "no" to the summary ends the update as a failed one does: reset, the red LED, the poll left
+// stopped; the status line says how to find the servo again, and Read does.
+TEST_F(EndToEndTest, ADeclinedUpdateErasesNothingAndTheStatusLineSaysToPressRead) {
+    Identify(ServoFamily::FamilyA);
+    sim::SimBootLoader boot;
+    rig.adapter.AddPeer(&boot);
+    const std::string text = sim::DemoFirmwareText(4);
+    cipher::TXAes aes(rig.platform);
+    rig.platform.openAnswers.push_back(
+        dir.Write("fw.sfw", aes.EncryptBufferToFileFormat(std::vector<std::uint8_t>(text.begin(), text.end()),
+                                                          cipher::FirmwareKey())));
+    rig.platform.confirmAnswers.push_back(false);
+
+    form.vgcrnrbtnCornerButton5->click();
+    EXPECT_THAT(rig.VisibleLog().mid(rig.VisibleLog().size() - 3),
+                ElementsAre("Boot Version:V1.3", "Update not confirmed: nothing was erased.",
+                            "Error Update,please check connect."));
+    EXPECT_TRUE(boot.erases.empty());
+    EXPECT_FALSE(form.tmr1->isActive());
+    EXPECT_EQ(form.lblStatus->text(), "Update stopped: press Read to look for the servo again.");
+
+    rig.adapter.RemovePeer(&boot);
+    form.vgcrnrbtnCornerButton1->click();
+    EXPECT_EQ(LastLine(), "Success read parameter!");
+    rig.RestartPoll();
+    EXPECT_NE(form.lblStatus->text(), "Update stopped: press Read to look for the servo again.");
 }
 
 // Percentages painted by the bottom banner's progress bar.
@@ -263,6 +317,7 @@ TEST_F(EndToEndTest, TheProgressBarFollowsTheUpdatesPercentageAndMakesWayAfterwa
     rig.platform.openAnswers.push_back(
         dir.Write("fw.sfw", aes.EncryptBufferToFileFormat(std::vector<std::uint8_t>(text.begin(), text.end()),
                                                           cipher::FirmwareKey())));
+    rig.platform.confirmAnswers.push_back(true);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     PaintedPercents bar(*form.pbUpdate);
@@ -274,6 +329,7 @@ TEST_F(EndToEndTest, TheProgressBarFollowsTheUpdatesPercentageAndMakesWayAfterwa
         if (line.endsWith('%') && !percents.contains(line))
             percents << line;
     ASSERT_GT(percents.size(), 90);
+    EXPECT_EQ(percents.back(), "100%");
     EXPECT_EQ(bar.painted, percents);
     EXPECT_TRUE(form.pbUpdate->isHidden());
     EXPECT_FALSE(form.lblStatus->isHidden());

@@ -187,6 +187,7 @@ TEST_F(GoldenTranscriptTest, FirmwareUpdate) {
     const std::vector<std::uint8_t> file = aes.EncryptBufferToFileFormat(
         std::vector<std::uint8_t>(text.begin(), text.end()), cipher::FirmwareKey());
     rig.platform.openAnswers.push_back(dir.Write("update.sfw", file));
+    rig.platform.confirmAnswers.push_back(true); // go ahead after the summary
     Click(rig.form.vgcrnrbtnCornerButton5, "UPF");
     Step("poll");
     rig.Tick();

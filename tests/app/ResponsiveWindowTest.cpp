@@ -55,6 +55,7 @@ struct UpdateWindow {
         rig.adapter.AddPeer(&bootLoader);
         const std::string text = sim::DemoFirmwareText(records);
         cipher::TXAes aes(rig.platform);
+        rig.platform.confirmWhenUnscripted = true; // go ahead after the summary
         rig.platform.openAnswers.push_back(dir.Write(
             "fw.sfw", aes.EncryptBufferToFileFormat(std::vector<std::uint8_t>(text.begin(), text.end()),
                                                     cipher::FirmwareKey())));

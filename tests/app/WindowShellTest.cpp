@@ -148,6 +148,15 @@ TEST(StatusText, SaysWhereTheUserStandsAndWhatToDoNext) {
          "Servo identified: FamilyB, SV-B200."},
         {LinkStatusFacts{.adapterReady = true, .servoPresent = true, .family = ServoFamily::FamilyD},
          "Servo identified: FamilyD."},
+        // An update that ended on its abort path reset the servo and left the poll stopped.
+        {LinkStatusFacts{.adapterListed = true,
+                         .adapterTaken = true,
+                         .adapterReady = true,
+                         .pollStopped = true,
+                         .servoPresent = true,
+                         .family = ServoFamily::FamilyA,
+                         .servoName = "SV-A100"},
+         "Update stopped: press Read to look for the servo again."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(app::StatusText(c.facts), c.text);

@@ -288,6 +288,62 @@ TEST(CliCommands, FlashRefusesABadFileBeforeAnyReport) {
     EXPECT_EQ(CliRig("A").Run({"check", file}).status, ExitFailed);
 }
 
+// The summary comes once the boot loader has answered; a file of another model needs --force.
+TEST(CliCommands, FlashShowsTheSummaryAndFlashesAnotherModelOnlyWithForce) {
+    TempDir dir;
+    const std::string firmware = WriteFirmwareFile(dir, "demo.sfw", sim::DemoFirmwareText());
+    struct Case {
+        std::vector<std::string> args;
+        std::string input; // on a terminal
+        bool otherModel;
+        int status;
+        std::vector<std::string> told;
+        bool flashed;
+    };
+    const std::string summary = "model code: 0A1B\nmodel name: DEMO0001\nerase records: 1\n"
+                                "data records: 64 (1024 bytes)\naddress ranges: 0x1000-0x13FF\n"
+                                "servo: SV-A100, firmware V0A0123\nboot loader: V1.3, model code ";
+    const std::string mismatch = "The file is for model 0A1B, but the boot loader is model 0C2D.";
+    const std::vector<Case> cases = {
+        {{"flash", firmware},
+         "n\n",
+         false,
+         ExitFailed,
+         {summary + "0A1B\n", "[y/N] ", "Nothing was changed.", "Update not confirmed: nothing was erased.",
+          "Error Update,please check connect."},
+         false},
+        {{"flash", firmware}, "y\n", false, ExitDone, {summary + "0A1B\n", "Success Update!"}, true},
+        {{"--yes", "flash", firmware},
+         "",
+         true,
+         ExitFailed,
+         {summary + "0C2D\n", mismatch + " Add --force to flash it anyway.",
+          "Firmware file is for model 0A1B, the boot loader is model 0C2D: not flashed.",
+          "Error Update,please check connect."},
+         false},
+        {{"--force", "flash", firmware},
+         "y\n",
+         true,
+         ExitDone,
+         {"[y/N] ", mismatch + " Flashing anyway (--force).", "Success Update!"},
+         true},
+        {{"--yes", "--force", "flash", firmware}, "", true, ExitDone, {"Success Update!"}, true},
+    };
+    for (const Case& c : cases) {
+        CliRig rig("A");
+        rig.terminal = true;
+        rig.input = c.input;
+        if (c.otherModel)
+            rig.world->bootLoader.versionReply = {'V', '1', '.', '3', 0x0C, 0x2D};
+        const CliResult result = rig.Run(c.args);
+        const std::string name = c.args.front() + " " + c.input;
+        EXPECT_EQ(result.status, c.status) << name << result.err;
+        for (const std::string& part : c.told)
+            EXPECT_TRUE(Contains(result.err, part)) << name << ": " << part << "\n" << result.err;
+        EXPECT_EQ(!rig.world->bootLoader.erases.empty(), c.flashed) << name;
+    }
+}
+
 TEST(CliCommands, FlashProgressOnAPipeIsPlainLines) {
     TempDir dir;
     const std::string firmware = WriteFirmwareFile(dir, "demo.sfw", sim::DemoFirmwareText(100));

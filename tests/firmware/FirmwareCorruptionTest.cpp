@@ -34,7 +34,7 @@ protected:
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
         rig.platform.openAnswers.push_back(path.string());
-        rig.update.Update(rig.platform.OpenFileDialog(2));
+        rig.update.Update(rig.platform.OpenFileDialog(2), firmware::ApproveAll());
 
         const sim::SimBootLoader& boot = rig.bootLoader;
         const std::string& last = rig.view.hidden.back();
@@ -66,7 +66,7 @@ TEST_F(FirmwareCorruptionTest, EveryOneByteCorruptionIsRefusedBeforeAnyEraseOrFl
         file = clean.xs1.EncryptBufferToFileFormat(plain, cipher::FirmwareKey());
         clean.Tick();
         clean.ChooseFirmware(text);
-        clean.update.Update(clean.platform.OpenFileDialog(2));
+        clean.update.Update(clean.platform.OpenFileDialog(2), firmware::ApproveAll());
         ASSERT_EQ(clean.view.hidden.back(), "Success Update!");
         cleanFlash = clean.bootLoader.flash;
     }

@@ -17,7 +17,7 @@ std::unique_ptr<UpdateRig> UpdateWith(const std::string& text) {
     auto rig = std::make_unique<UpdateRig>();
     rig->Tick();
     rig->ChooseFirmware(text);
-    rig->update.Update(rig->platform.OpenFileDialog(2));
+    rig->update.Update(rig->platform.OpenFileDialog(2), firmware::ApproveAll());
     return rig;
 }
 

@@ -49,7 +49,7 @@ protected:
         ledsFrom = rig.adapter.ledColours.size();
         resetsBefore = rig.adapter.resetCommands;
         sleepsFrom = rig.platform.sleeps.size();
-        rig.update.Update(rig.platform.OpenFileDialog(2));
+        rig.update.Update(rig.platform.OpenFileDialog(2), rig.decisions);
     }
 
     // What the update wrote to cxm1, without the progress lines.
@@ -93,13 +93,17 @@ struct Effects {
     bool flagsCleared; // ServoPresent, ServoWasPresent, PollInProgress, CurrentFamily
     bool keyExchanged; // a key exchange was sent
     bool recordsSent;  // any erase or data record was sent
+    bool reportsSent = true; // any report at all reached the adapter
 };
 
-const Effects Guard{"", 0, false, false, false, false};
+const Effects Guard{"", 0, false, false, false, false, false};
 const Effects NoVersion{"r", 1, true, false, false, false};
 const Effects TooOldVersion{"", 1, true, false, false, false};
-const Effects Cancelled{"r", 1, false, false, false, false};
-const Effects FileRefused{"r", 1, true, false, false, false};
+// No file, or a file the check refuses: not a single report.
+const Effects NotChosen{"", 0, true, false, false, false, false};
+const Effects FileRefused{"", 0, true, false, false, false, false};
+// A "no" to a question: the abort, as after a failed record, with nothing erased.
+const Effects Declined{"r", 1, false, false, false, false};
 const Effects KeyFailed{"", 1, true, false, true, false};
 const Effects RecordError{"rr", 1, false, false, true, true};
 const Effects Success{"g", 1, true, true, true, true};
@@ -194,6 +198,7 @@ TEST_P(UpdateExitTest, LogsSetsTheLedResetsAndRestartsThePollAsTheExitRequires) 
     }
     EXPECT_EQ(!Sent(KeyExchange).empty(), e.keyExchanged);
     EXPECT_EQ(!Sent(FirmwareRecord).empty(), e.recordsSent);
+    EXPECT_EQ(rig.adapter.received.size() > reportsFrom, e.reportsSent);
     if (!e.recordsSent) {
         EXPECT_TRUE(rig.bootLoader.erases.empty());
     }
@@ -221,6 +226,16 @@ void V0x2(UpdateRig& r) {
 }
 void V1x2(UpdateRig& r) {
     r.bootLoader.versionReply = {'V', '1', 'x', '2', 0x0A, 0x1B};
+}
+std::function<void(UpdateRig&)> AnswerSummary(bool goAhead) {
+    return [goAhead](UpdateRig& r) { r.decisions.goAhead = [goAhead](const auto&) { return goAhead; }; };
+}
+// A boot loader of model 0C2D, for a file of model 0A1B; the answer to "flash anyway?".
+std::function<void(UpdateRig&)> BootLoaderOfModel0C2D(bool flashAnyway) {
+    return [flashAnyway](UpdateRig& r) {
+        r.bootLoader.versionReply = {'V', '1', '.', '3', 0x0C, 0x2D};
+        r.decisions.flashDespiteMismatch = [flashAnyway](const auto&) { return flashAnyway; };
+    };
 }
 void KeyRefused(UpdateRig& r) {
     r.bootLoader.failKeyExchange = true;
@@ -283,10 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExitCase{"GuardNoAdapter", Unplugged, {GuardLine}, Guard},
         ExitCase{"GuardPollInProgress", PollRunning, {GuardLine}, Guard},
-        ExitCase{"NoBootLoader", NoBootLoader, {"Boot Version:ERROR!"}, NoVersion},
-        ExitCase{"NoVersionReply", VersionUnanswered, {"Boot Version:ERROR!"}, NoVersion},
-        ExitCase{"ReplyWithoutV", LowerCaseV, {"Boot Version:ERROR!"}, NoVersion},
-        ExitCase{"TooOld", V0x2, {"Boot Version:V0x2", TooOldLine}, TooOldVersion},
+        ExitCase{"NoBootLoader", ChooseGoodAfter(NoBootLoader), {"Boot Version:ERROR!"}, NoVersion},
+        ExitCase{"NoVersionReply", ChooseGoodAfter(VersionUnanswered), {"Boot Version:ERROR!"}, NoVersion},
+        ExitCase{"ReplyWithoutV", ChooseGoodAfter(LowerCaseV), {"Boot Version:ERROR!"}, NoVersion},
+        ExitCase{"TooOld", ChooseGoodAfter(V0x2), {"Boot Version:V0x2", TooOldLine}, TooOldVersion},
         ExitCase{"V1x2IsNotTooOld",
                  ChooseGoodAfter(V1x2),
                  {"Boot Version:V1x2", Start, "Success Update!"},
@@ -295,9 +310,28 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"KeyExchangeUnanswered", ChooseGoodAfter(KeyUnanswered), {V13, KeyLine}, KeyFailed},
         ExitCase{"HeaderWithoutAt",
                  ChooseGoodWith(0, "#0A1BSV-A100 "),
-                 {V13, "Firmware file line 0: not a firmware header."},
+                 {"Firmware file line 0: not a firmware header."},
                  FileRefused},
-        ExitCase{"DialogCancelled", Nothing, {V13, Abort}, Cancelled},
+        ExitCase{"DialogCancelled", Nothing, {}, NotChosen},
+        ExitCase{"SummaryDeclined",
+                 ChooseGoodAfter(AnswerSummary(false)),
+                 {V13, "Update not confirmed: nothing was erased.", Abort},
+                 Declined},
+        ExitCase{"ModelMismatchDeclined",
+                 ChooseGoodAfter(BootLoaderOfModel0C2D(false)),
+                 {V13, "Firmware file is for model 0A1B, the boot loader is model 0C2D: not flashed.", Abort},
+                 Declined},
+        ExitCase{"ModelMismatchFlashedAnyway",
+                 ChooseGoodAfter(BootLoaderOfModel0C2D(true)),
+                 {V13, Start, "Success Update!"},
+                 Success},
+        ExitCase{"ModelMismatchNotAskedWhenDeclinedBefore",
+                 ChooseGoodAfter([](UpdateRig& r) {
+                     BootLoaderOfModel0C2D(true)(r);
+                     AnswerSummary(false)(r);
+                 }),
+                 {V13, "Update not confirmed: nothing was erased.", Abort},
+                 Declined},
         ExitCase{"EraseAnsweredWrongly",
                  ChooseGoodAfter(SecondEraseAnswered0x54),
                  {V13, Start, "Error Update-02 Erase error.", Abort},
@@ -332,41 +366,90 @@ INSTANTIATE_TEST_SUITE_P(
                  AdapterGone},
         ExitCase{"Success", ChooseGood, {V13, Start, "Success Update!"}, Success},
         ExitCase{"FileNamedBeyondAscii", FileNamedBeyondAscii, {V13, Start, "Success Update!"}, Success},
-        ExitCase{"FileCannotBeOpened", MissingFile, {V13, "Firmware file cannot be opened."}, FileRefused},
+        ExitCase{"FileCannotBeOpened", MissingFile, {"Firmware file cannot be opened."}, FileRefused},
         ExitCase{"FileOfAnotherKey",
                  FileOfAnotherKey,
-                 {V13, "Firmware file cannot be decrypted (code -1)."},
+                 {"Firmware file cannot be decrypted (code -1)."},
                  FileRefused},
         ExitCase{"FileCutShort",
                  FileWithoutLastBlock,
-                 {V13, "Firmware file cannot be decrypted (code -3)."},
+                 {"Firmware file cannot be decrypted (code -3)."},
                  FileRefused},
-        ExitCase{"FileDecryptsToNothing", EmptyText, {V13, "Firmware file is empty."}, FileRefused},
+        ExitCase{"FileDecryptsToNothing", EmptyText, {"Firmware file is empty."}, FileRefused},
         ExitCase{"RecordNotHexadecimal",
                  ChooseGoodWith(5, ":03201000AABXCC9C"),
-                 {V13, "Firmware file line 5: data record is not hexadecimal."},
+                 {"Firmware file line 5: data record is not hexadecimal."},
                  FileRefused},
         ExitCase{"ModelCodeNotHexadecimal",
                  ChooseGoodWith(0, "@0G1BSV-A100 "),
-                 {V13, "Firmware file line 0: model code is not hexadecimal."},
+                 {"Firmware file line 0: model code is not hexadecimal."},
                  FileRefused},
         ExitCase{"RecordChecksumWrong",
                  ChooseGoodWith(5, ":03201000AABBCC9D"),
-                 {V13, "Firmware file line 5: checksum is 0x9D, the record's bytes give 0x9C."},
+                 {"Firmware file line 5: checksum is 0x9D, the record's bytes give 0x9C."},
                  FileRefused},
         ExitCase{"RecordTypeGarbled",
                  ChooseGoodWith(6, ":00000041BF"),
-                 {V13, "Firmware file line 6: record type is 41, not 00 to 05."},
+                 {"Firmware file line 6: record type is 41, not 00 to 05."},
                  FileRefused},
         ExitCase{"TextCutByANul",
                  ChooseTextCutAt(5),
-                 {V13, "Firmware file line 5: the text stops at a NUL with no end-of-file record before it."},
+                 {"Firmware file line 5: the text stops at a NUL with no end-of-file record before it."},
                  FileRefused},
         ExitCase{"EraseWithoutData",
                  ChooseGoodWithout({4, 5}),
-                 {V13, "Firmware file line 1: erase record in a file that writes no data."},
+                 {"Firmware file line 1: erase record in a file that writes no data."},
                  FileRefused}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- The summary and its questions ------------------------------------------------------------
+
+TEST_F(FirmwareUpdateTest, TheSummaryComesAfterTheBootLoaderAnsweredAndBeforeAnythingThatErases) {
+    ChooseGood(rig);
+    rig.bootLoader.versionReply = {'V', '1', '.', '4', 0x0C, 0x2D};
+    std::string text, mismatch;
+    std::size_t reportsAtSummary = 0;
+    rig.decisions.goAhead = [&](const firmware::UpdateSummary& s) {
+        text = firmware::UpdateSummaryText(s);
+        reportsAtSummary = rig.adapter.received.size();
+        return true;
+    };
+    rig.decisions.flashDespiteMismatch = [&](const firmware::UpdateSummary& s) {
+        mismatch = firmware::ModelMismatchText(s);
+        return false;
+    };
+    RunUpdate();
+
+    const std::string path = (rig.files.Path() / "servo.sfw").string();
+    EXPECT_EQ(text, "file: " + path +
+                        "\nmodel code: 0A1B\nmodel name: SV-A100\nerase records: 2\n"
+                        "data records: 2 (19 bytes)\naddress ranges: 0x2000-0x2012\n"
+                        "servo: " + rig.state.ServoName + ", firmware " + rig.state.ServoFirmware +
+                        "\nboot loader: V1.4, model code 0C2D\n");
+    EXPECT_FALSE(rig.state.ServoName.empty());
+    EXPECT_FALSE(rig.state.ServoFirmware.empty());
+    EXPECT_EQ(mismatch, "The file is for model 0A1B, but the boot loader is model 0C2D.");
+    EXPECT_EQ(Sent(BootVersion).size(), 1u);
+    EXPECT_EQ(reportsAtSummary, rig.adapter.received.size() - 2) << "after it only the reset and the red LED";
+    EXPECT_TRUE(Sent(KeyExchange).empty());
+}
+
+TEST_F(FirmwareUpdateTest, ADecisionTheFrontEndDoesNotSupplyIsANo) {
+    ChooseGood(rig);
+    rig.decisions.goAhead = nullptr;
+    RunUpdate();
+    EXPECT_THAT(Logged(), ElementsAre(V13, "Update not confirmed: nothing was erased.", Abort));
+
+    ChooseGood(rig);
+    rig.bootLoader.versionReply = {'V', '1', '.', '3', 0x0A, 0x1C};
+    rig.decisions = firmware::ApproveAll();
+    rig.decisions.flashDespiteMismatch = nullptr;
+    RunUpdate();
+    EXPECT_THAT(Logged(), ElementsAre(V13, "Firmware file is for model 0A1B, the boot loader is model 0A1C: not flashed.",
+                                      Abort));
+    EXPECT_TRUE(Sent(KeyExchange).empty());
+    EXPECT_TRUE(rig.bootLoader.erases.empty());
+}
 
 // --- Requests as the boot loader expects them ---------------------------------------------------
 
@@ -417,21 +500,21 @@ TEST_F(FirmwareUpdateTest, RecordsAreSentMaskedAndWrittenWhereTheirAddressSays) 
 
 // --- Progress and the write error on a long file ------------------------------------------------
 
-TEST_F(FirmwareUpdateTest, TwoHundredLinesShowZeroToNinetyNinePercentWithOnlyTheLatestVisible) {
+TEST_F(FirmwareUpdateTest, TwoHundredLinesShowZeroToOneHundredPercentUnderTheWarning) {
     rig.ChooseFirmware(JoinLines(FirmwareLines(200)));
     RunUpdate();
 
     std::vector<std::string> expected;
     for (int j = 0; j < 200; ++j) {
-        expected.push_back(std::to_string(j / 2) + "%");
+        expected.push_back(std::to_string((j + 1) / 2) + "%");
     }
     EXPECT_THAT(Progress(), ElementsAreArray(expected));
     ASSERT_EQ(rig.view.sceneRepaints.size(), 200u);
     for (std::size_t j = 0; j < 200; ++j) {
-        EXPECT_THAT(rig.view.sceneRepaints[j], ElementsAre(expected[j])) << "repaint " << j;
+        EXPECT_THAT(rig.view.sceneRepaints[j], ElementsAre(Start, expected[j])) << "repaint " << j;
     }
     EXPECT_EQ(rig.view.hiddenRepaints, 1);
-    EXPECT_THAT(rig.view.log, ElementsAre("99%", "Success Update!"));
+    EXPECT_THAT(rig.view.log, ElementsAre(Start, "100%", "Success Update!"));
     EXPECT_EQ(rig.bootLoader.dataRecords, 197);
 }
 
@@ -444,7 +527,7 @@ TEST_F(FirmwareUpdateTest, AWrongAnswerOnLine57NamesTheByteAndTheLine) {
                 ElementsAre(V13, Start, "Error Update-02 Write error.", "-->0x3c at 57 line", Abort));
     EXPECT_EQ(Progress().size(), 57u) << "lines 0 to 56 completed";
     EXPECT_THAT(rig.view.log,
-                ElementsAre("28%", "Error Update-02 Write error.", "-->0x3c at 57 line", Abort));
+                ElementsAre(Start, "28%", "Error Update-02 Write error.", "-->0x3c at 57 line", Abort));
     EXPECT_EQ(Sent(FirmwareRecord).size(), 57u) << "the erase and 56 data records, nothing after line 57";
     EXPECT_EQ(Leds(), "rr");
     EXPECT_FALSE(rig.tmr1.Enabled());
@@ -456,13 +539,12 @@ TEST_F(FirmwareUpdateTest, AMalformedRecordDeepInTheFileErasesNothing) {
     rig.ChooseFirmware(JoinLines(lines));
     RunUpdate();
 
-    EXPECT_THAT(Logged(), ElementsAre(V13, "Firmware file line 150: data record is not hexadecimal."));
-    EXPECT_TRUE(Sent(KeyExchange).empty());
-    EXPECT_TRUE(Sent(FirmwareRecord).empty());
+    EXPECT_THAT(Logged(), ElementsAre("Firmware file line 150: data record is not hexadecimal."));
+    EXPECT_EQ(rig.adapter.received.size(), reportsFrom) << "refused before any report";
     EXPECT_TRUE(rig.bootLoader.erases.empty());
     EXPECT_EQ(rig.bootLoader.dataRecords, 0);
-    EXPECT_EQ(Leds(), "r");
-    EXPECT_EQ(Resets(), 1);
+    EXPECT_EQ(Leds(), "");
+    EXPECT_EQ(Resets(), 0);
     EXPECT_TRUE(rig.tmr1.Enabled());
 }
 
@@ -524,7 +606,7 @@ TEST_P(ModeSwitchTest, OnlyA12AdapterWithoutAServoSwitchesModeAndOnlySuccessSwit
     ChooseGood(rig);
     c.arrange(rig);
     const std::size_t from = rig.adapter.received.size();
-    rig.update.Update(rig.platform.OpenFileDialog(2));
+    rig.update.Update(rig.platform.OpenFileDialog(2), firmware::ApproveAll());
 
     ASSERT_EQ(rig.view.hidden.back() == "Success Update!", c.succeeds);
     const auto modes = rig.Sent(SetAdapterMode, from);

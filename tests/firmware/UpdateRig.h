@@ -67,6 +67,8 @@ struct UpdateRig : BasicSessionRig<TwoLogView> {
     firmware::FirmwareUpdate update{
         state, transport, adapterLink, view,
         xs1,   platform,  tmr1,        [this] { readClicks.push_back(adapter.received.size()); }};
+    // The front end's decisions on the summary: yes to both questions unless a test says otherwise.
+    firmware::UpdateDecisions decisions = firmware::ApproveAll();
     TempDir files; // the firmware files the user chooses
     TempDir temp;  // the platform's temporary folder
 

@@ -77,7 +77,10 @@ public:
     void Read() override { rig.buttons.Read(); }
     void Write() override { rig.buttons.Write(); }
     void Default() override { rig.buttons.RestoreDefaults(); }
-    void Update() override { rig.buttons.UpdateFirmware(); }
+    void Update() override {
+        platform.confirmAnswers = {true}; // go ahead after the summary
+        rig.buttons.UpdateFirmware();
+    }
     void Open() override { rig.buttons.Open(); }
     void Save() override { rig.buttons.Save(); }
 };

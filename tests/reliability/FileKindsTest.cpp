@@ -155,7 +155,6 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
     *os << c.reader->name << KindName(c.kind);
 }
 
-const std::string V13 = "Boot Version:V1.3";
 const std::string HighLevel = "High Level Write Mode!";
 
 const Reader Open{"Open", 1ull << 30, [](Bench& b) { b.State().CurrentFamily = ServoFamily::FamilyA; },
@@ -226,10 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Too large for a dump: refused without a word of the import's own.
                       ReadCase{&Dump, Kind::Huge, {HighLevel, "Error 506:Can't write parameter!"}, ""},
                       ReadCase{&Dump, Kind::Unreadable, {HighLevel}, "Permission denied"},
-                      ReadCase{&Firmware, Kind::Folder, {V13, NotOpened}, ""},
-                      ReadCase{&Firmware, Kind::Fifo, {V13, NotOpened}, ""},
-                      ReadCase{&Firmware, Kind::Huge, {V13, "Firmware file is too large (over 16 MiB)."}, ""},
-                      ReadCase{&Firmware, Kind::Unreadable, {V13, NotOpened}, ""}),
+                      ReadCase{&Firmware, Kind::Folder, {NotOpened}, ""},
+                      ReadCase{&Firmware, Kind::Fifo, {NotOpened}, ""},
+                      ReadCase{&Firmware, Kind::Huge, {"Firmware file is too large (over 16 MiB)."}, ""},
+                      ReadCase{&Firmware, Kind::Unreadable, {NotOpened}, ""}),
     [](const auto& info) { return std::string(info.param.reader->name) + KindName(info.param.kind); });
 
 // --- Saving: a folder, a FIFO, a folder the user may not write, a full disk ------------------

@@ -34,7 +34,7 @@ TEST_P(UnansweredRecordTest, FailsTheUpdateEvenWhenTheChecksumIsZero) {
     // Version, key exchange, then the record.
     rig.adapter.InjectFault(sim::FaultRule(GetParam().kind, link::Cmd::FirmwareRecord));
 
-    rig.update.Update(rig.platform.OpenFileDialog(2));
+    rig.update.Update(rig.platform.OpenFileDialog(2), firmware::ApproveAll());
 
     EXPECT_THAT(rig.view.hidden,
                 ::testing::IsSupersetOf({std::string("Error Update-02 Write error."),

@@ -71,7 +71,10 @@ public:
     void Read() override { form.Buttons().Read(); }
     void Write() override { form.Buttons().Write(); }
     void Default() override { form.Buttons().RestoreDefaults(); }
-    void Update() override { form.Buttons().UpdateFirmware(); }
+    void Update() override {
+        rig.platform.confirmAnswers = {true}; // go ahead after the summary
+        form.Buttons().UpdateFirmware();
+    }
     void Open() override { form.Buttons().Open(); }
     void Save() override { form.Buttons().Save(); }
 };

@@ -54,6 +54,13 @@ const std::string WriteOk = "Success write parameter!";
 const std::string OpenError = "Cannot open file \"/x/a.svo\". It is a folder, not a file.";
 const std::string SaveError = "Cannot create file \"/x/b.svo\". It is a folder.";
 
+UpdateResult MismatchOf(std::string fileModel, std::string bootModel) {
+    UpdateResult result{UpdateOutcome::ModelMismatchDeclined};
+    result.fileModel = std::move(fileModel);
+    result.bootModel = std::move(bootModel);
+    return result;
+}
+
 const std::vector<Row> Rows = {
     Case("Read", ReadResult{ReadOutcome::Busy}, {}),
     Case("Read", ReadResult{ReadOutcome::NotReady}, {L(Error01), Red}),
@@ -109,8 +116,13 @@ const std::vector<Row> Rows = {
     Case("Update", UpdateResult{UpdateOutcome::BootLoaderTooOld},
          {L("Boot Version is too old, Can't update.Please use v1.1 software to update.")}),
     Case("Update", UpdateResult{UpdateOutcome::Cancelled}, {L("Error Update,please check connect."), Red}),
+    Case("Update", UpdateResult{UpdateOutcome::NotChosen}, {}),
+    // Refused before any report: the line alone, no LED.
     Case("Update", UpdateResult{UpdateOutcome::Refused, "Firmware file line 3: checksum is 0x9D."},
-         {L("Firmware file line 3: checksum is 0x9D."), Red}),
+         {L("Firmware file line 3: checksum is 0x9D.")}),
+    Case("Update", UpdateResult{UpdateOutcome::Declined}, {L("Update not confirmed: nothing was erased.")}),
+    Case("Update", MismatchOf("0A1B", "0C2D"),
+         {L("Firmware file is for model 0A1B, the boot loader is model 0C2D: not flashed.")}),
     Case("Update", UpdateResult{UpdateOutcome::KeyExchangeFailed},
          {L("Error Update-01 please check connect.")}),
     Case("Update", UpdateResult{UpdateOutcome::EraseFailed, {}, 1}, {L("Error Update-02 Erase error."), Red}),

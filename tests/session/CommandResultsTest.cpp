@@ -12,6 +12,7 @@
 #include "support/StepRig.h"
 #include "support/TempDir.h"
 
+#include <deque>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -368,6 +369,8 @@ Announcement AbortAfter(const UpdateResult& result) {
     case UpdateOutcome::EraseFailed:
     case UpdateOutcome::RecordNotSent:
     case UpdateOutcome::WriteFailed:
+    case UpdateOutcome::Declined:
+    case UpdateOutcome::ModelMismatchDeclined:
         return Messages(UpdateResult{UpdateOutcome::Cancelled});
     default:
         return {};
@@ -375,8 +378,16 @@ Announcement AbortAfter(const UpdateResult& result) {
 }
 
 TEST_P(UpdateResultTest, ReturnsTheOutcomeAndAnnouncesItsMessages) {
+    // Through the window's buttons: the file from the open dialog, the questions answered from the
+    // script (yes where the row scripts nothing).
     Check<UpdateResult>(
-        GetParam(), [](World& w) { return w.rig.session.UpdateFirmware(w.path); }, AbortAfter);
+        GetParam(),
+        [](World& w) {
+            w.rig.platform.openAnswers = {w.path};
+            w.rig.platform.confirmWhenUnscripted = true;
+            return w.rig.buttons.UpdateFirmware();
+        },
+        AbortAfter);
 }
 
 // Header, erase record (line 1), data records (lines 2 and 3), end of file.
@@ -393,6 +404,46 @@ std::function<void(World&)> GoodFileAfter(std::function<void(World&)> set) {
     };
 }
 
+// The good firmware (model 0A1B) for a boot loader of model 0C2D, and the answers to the questions.
+std::function<void(World&)> MismatchAnswered(std::deque<bool> answers) {
+    return [answers](World& w) {
+        w.Identified(ServoFamily::FamilyA);
+        w.bootLoader.versionReply = {'V', '1', '.', '3', 0x0C, 0x2D};
+        w.rig.platform.confirmAnswers = answers;
+        w.path = w.FirmwareFile(Firmware);
+    };
+}
+
+UpdateResult Mismatch() {
+    UpdateResult result{UpdateOutcome::ModelMismatchDeclined};
+    result.fileModel = "0A1B";
+    result.bootModel = "0C2D";
+    return result;
+}
+
+TEST(UpdateQuestionsTest, TheWindowAsksWithTheSummaryAndAgainWithBothModelCodes) {
+    World w;
+    MismatchAnswered({true, false})(w);
+    w.rig.platform.openAnswers = {w.path};
+    const std::size_t reports = w.rig.adapter.received.size();
+    const UpdateResult result = w.rig.buttons.UpdateFirmware();
+
+    EXPECT_EQ(Fields(result), Fields(Mismatch()));
+    const auto& asked = w.rig.platform.confirmations;
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].second, "Firmware update");
+    for (const char* part :
+         {"model code: 0A1B", "model name: SV-A100", "erase records: 1", "data records: 2",
+          "address ranges: 0x2000-0x201F", "servo: SV-A100, firmware V", "boot loader: V1.3, model code 0C2D",
+          "Erase the servo's firmware and flash this file?"})
+        EXPECT_THAT(asked[0].first, ::testing::HasSubstr(part));
+    EXPECT_EQ(asked[1].second, "Firmware update: model mismatch");
+    EXPECT_EQ(asked[1].first,
+              "The file is for model 0A1B, but the boot loader is model 0C2D.\nFlash this file anyway?");
+    EXPECT_TRUE(w.bootLoader.erases.empty());
+    EXPECT_GT(w.rig.adapter.received.size(), reports);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Situations, UpdateResultTest,
     ::testing::Values(
@@ -406,8 +457,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"Boot Version:V0x2"}},
         Row<UpdateResult>{"NoFileChosen",
                           IdentifiedAs(ServoFamily::FamilyA),
-                          Returns(UpdateResult{UpdateOutcome::Cancelled}),
-                          {V13}},
+                          Returns(UpdateResult{UpdateOutcome::NotChosen}),
+                          {}},
         Row<UpdateResult>{
             "FileThePreFlightRefuses",
             [](World& w) {
@@ -417,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
                 w.path = w.FirmwareFile(lines);
             },
             Returns(UpdateResult{UpdateOutcome::Refused, "Firmware file line 0: not a firmware header."}),
-            {V13}},
+            {}},
         Row<UpdateResult>{"KeyExchangeUnanswered",
                           GoodFileAfter([](World& w) { w.bootLoader.failKeyExchange = true; }),
                           Returns(UpdateResult{UpdateOutcome::KeyExchangeFailed}),
@@ -435,7 +486,17 @@ INSTANTIATE_TEST_SUITE_P(
                           Returns(UpdateResult{UpdateOutcome::WriteFailed, {}, 2}),
                           {V13, Start}},
         Row<UpdateResult>{
-            "Flashed", GoodFileAfter(Nothing), Returns(UpdateResult{UpdateOutcome::Done}), {V13, Start}}),
+            "Flashed", GoodFileAfter(Nothing), Returns(UpdateResult{UpdateOutcome::Done}), {V13, Start}},
+        Row<UpdateResult>{"SummaryDeclined",
+                          GoodFileAfter([](World& w) { w.rig.platform.confirmAnswers = {false}; }),
+                          Returns(UpdateResult{UpdateOutcome::Declined}),
+                          {V13}},
+        Row<UpdateResult>{
+            "ModelMismatchDeclined", MismatchAnswered({true, false}), Returns(Mismatch()), {V13}},
+        Row<UpdateResult>{"ModelMismatchFlashedAnyway",
+                          MismatchAnswered({true, true}),
+                          Returns(UpdateResult{UpdateOutcome::Done}),
+                          {V13, Start}}),
     RowName);
 
 } // namespace

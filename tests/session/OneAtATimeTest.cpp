@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "refused"},
         SecondCase{
             "UpdateFirmware",
-            [](auto&, StepRig& r, const std::string& f) { return Outcome(r.session.UpdateFirmware(f)); },
+            [](auto&, StepRig& r, const std::string& f) { return Outcome(r.session.UpdateFirmware(f, firmware::ApproveAll())); },
             "Busy"},
         // The buttons show no dialog while a command runs.
         SecondCase{"WriteButtonWithShift",

@@ -133,10 +133,16 @@ inline const char* Name(results::UpdateOutcome o) {
         return "NoBootLoader";
     case BootLoaderTooOld:
         return "BootLoaderTooOld";
+    case NotChosen:
+        return "NotChosen";
     case Cancelled:
         return "Cancelled";
     case Refused:
         return "Refused";
+    case Declined:
+        return "Declined";
+    case ModelMismatchDeclined:
+        return "ModelMismatchDeclined";
     case KeyExchangeFailed:
         return "KeyExchangeFailed";
     case EraseFailed:
@@ -177,7 +183,8 @@ inline std::string Fields(const results::SaveResult& r) {
 }
 inline std::string Fields(const results::UpdateResult& r) {
     return std::string(Name(r.outcome)) + " reason \"" + r.reason + "\" line " + std::to_string(r.line) +
-           " reply " + (r.reply ? std::to_string(*r.reply) : std::string("none"));
+           " reply " + (r.reply ? std::to_string(*r.reply) : std::string("none")) +
+           (r.fileModel.empty() && r.bootModel.empty() ? "" : " models " + r.fileModel + "/" + r.bootModel);
 }
 
 } // namespace servo::testing

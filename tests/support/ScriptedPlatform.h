@@ -24,6 +24,9 @@ public:
     std::vector<int> openFilterIndexes;
     std::vector<int> saveFilterIndexes;
     std::vector<std::pair<std::string, std::string>> messageBoxes; // text, caption
+    std::deque<bool> confirmAnswers;                               // then confirmWhenUnscripted
+    bool confirmWhenUnscripted = false;
+    std::vector<std::pair<std::string, std::string>> confirmations; // text, caption
     std::vector<std::string> errors;
     std::vector<std::string> debugLines;
     std::deque<std::uint32_t> randoms; // scripted values; then a fixed sequence
@@ -54,6 +57,14 @@ public:
     }
     void MessageBox(std::string_view text, std::string_view caption) override {
         messageBoxes.emplace_back(std::string(text), std::string(caption));
+    }
+    bool Confirm(std::string_view text, std::string_view caption) override {
+        confirmations.emplace_back(std::string(text), std::string(caption));
+        if (confirmAnswers.empty())
+            return confirmWhenUnscripted;
+        const bool answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
     }
     void ShowError(std::string_view text) override { errors.emplace_back(text); }
     std::uint32_t Random() override {

@@ -27,6 +27,7 @@ public:
         hidden.clear();
     }
     void ClearVisibleLog() override { log.clear(); }
+    void AppendVisibleLogLine(std::string_view text) override { log.emplace_back(text); }
     void AddProgressLine(std::string_view text) override {
         hidden.emplace_back(text);
         log.emplace_back(text);

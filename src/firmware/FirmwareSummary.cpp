@@ -1,4 +1,4 @@
-#include "cli/FirmwareSummary.h"
+#include "firmware/FirmwareSummary.h"
 
 #include "cipher/FileBytes.h"
 #include "firmware/FirmwareCheck.h"
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace servo::cli {
+namespace servo::firmware {
 
 namespace {
 
@@ -36,18 +36,18 @@ std::vector<AddressRange> Merge(std::vector<AddressRange> ranges) {
 
 FirmwareSummary SummariseFirmwareFile(cipher::TXAes& xs1, const std::string& path) {
     FirmwareSummary summary;
-    firmware::FirmwareText text = firmware::LoadFirmwareText(xs1, cipher::PathFromUtf8(path));
+    FirmwareText text = LoadFirmwareText(xs1, cipher::PathFromUtf8(path));
     if (!text.Loaded()) {
-        summary.problem = firmware::FirmwareLoadMessage(text);
+        summary.problem = FirmwareLoadMessage(text);
         return summary;
     }
-    if (const auto problem = firmware::CheckFirmwareText(text.lines, text.nulBeforeMoreText)) {
+    if (const auto problem = CheckFirmwareText(text.lines, text.nulBeforeMoreText)) {
         summary.problem = problem->what;
         return summary;
     }
     summary.lines = std::move(text.lines);
 
-    const firmware::FirmwareHeader header = firmware::ReadFirmwareHeader(summary.lines.front());
+    const FirmwareHeader header = ReadFirmwareHeader(summary.lines.front());
     if (header.valid && header.modelCode) {
         summary.modelCode = Hex((*header.modelCode)[0] << 8 | (*header.modelCode)[1], 4).substr(2);
         summary.modelName = header.modelName;
@@ -55,14 +55,14 @@ FirmwareSummary SummariseFirmwareFile(cipher::TXAes& xs1, const std::string& pat
     std::vector<AddressRange> ranges;
     int records = 0;
     for (const std::string& line : summary.lines) {
-        if (firmware::IsEraseRecord(line)) {
+        if (IsEraseRecord(line)) {
             ++summary.eraseRecords;
             ++records;
         }
-        if (firmware::IsDataRecord(line)) {
+        if (IsDataRecord(line)) {
             ++summary.dataRecords;
             ++records;
-            const auto bytes = firmware::ReadDataBytes(line);
+            const auto bytes = ReadDataBytes(line);
             if (bytes && bytes->size() > AddressLow && (*bytes)[CountByte] > 0) {
                 const std::uint32_t first = (*bytes)[AddressHigh] << 8 | (*bytes)[AddressLow];
                 ranges.push_back({first, first + (*bytes)[CountByte] - 1});
@@ -72,7 +72,7 @@ FirmwareSummary SummariseFirmwareFile(cipher::TXAes& xs1, const std::string& pat
         summary.recordsThroughLine.push_back(records);
     }
     summary.ranges = Merge(std::move(ranges));
-    summary.base = firmware::FirmwareDataBase(summary.lines);
+    summary.base = FirmwareDataBase(summary.lines);
     return summary;
 }
 
@@ -95,4 +95,4 @@ std::string SummaryText(const FirmwareSummary& s) {
     return out;
 }
 
-} // namespace servo::cli
+} // namespace servo::firmware

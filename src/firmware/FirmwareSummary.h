@@ -1,8 +1,9 @@
 #pragma once
 
-// A firmware file as the command line sees it before anything is sent: decrypted and checked
-// by the same pre-flight as the update, with what it would send: the header's model code and
-// name, the erase and data records, and the address ranges the data records fill.
+// A firmware file as the update and the front ends see it before anything is sent: decrypted
+// and checked by the pre-flight (CheckFirmwareText), with what it would send: the header's
+// model code and name, the erase and data records, and the address ranges the data records
+// fill. The update takes its text from here; the command line's check prints it.
 
 #include "cipher/Xaes.h"
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace servo::cli {
+namespace servo::firmware {
 
 struct AddressRange {
     std::uint32_t first = 0; // first address written
@@ -35,7 +36,7 @@ struct FirmwareSummary {
 
 FirmwareSummary SummariseFirmwareFile(cipher::TXAes& xs1, const std::string& path);
 
-// The summary as lines for standard output.
+// The summary as lines (the command line's check prints them; the update's summary holds them).
 std::string SummaryText(const FirmwareSummary& summary);
 
-} // namespace servo::cli
+} // namespace servo::firmware
