@@ -60,6 +60,9 @@ void ParameterEditors::ShowMainPage(ServoFamily family, const EditorValues& valu
     const FamilyViewSettings view = *ViewSettingsFor(family);
     ApplyViewSettings(view);
     timeScale_ = LevelTimeScale(family);
+    // The family's decimals on every time editor, also where the show leaves its value.
+    for (widgets::SpinEdit* time : {m_.edtL1Time, m_.edtL2Time, m_.edtL3Time})
+        time->RewriteText();
 
     ShowSoftStart(family, values);
     ShowSignalModes(family, values);
