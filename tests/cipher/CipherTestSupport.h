@@ -60,6 +60,7 @@ public:
         messages.push_back({std::string(text), std::string(caption)});
     }
 
+    bool Confirm(std::string_view, std::string_view) override { return true; }
     void SleepMs(int) override {}
     DateTime Now() override { return {}; }
     bool ShiftHeld() override { return false; }

@@ -21,6 +21,8 @@ public:
     bool shift = false;
     std::deque<std::optional<std::string>> openAnswers; // empty: cancelled
     std::deque<std::optional<std::string>> saveAnswers;
+    std::deque<bool> confirmAnswers;                            // Confirm's answers in turn; empty: yes
+    std::vector<std::pair<std::string, std::string>> questions; // text, caption
     std::vector<int> openFilterIndexes;
     std::vector<int> saveFilterIndexes;
     std::vector<std::pair<std::string, std::string>> messageBoxes; // text, caption
@@ -54,6 +56,14 @@ public:
     }
     void MessageBox(std::string_view text, std::string_view caption) override {
         messageBoxes.emplace_back(std::string(text), std::string(caption));
+    }
+    bool Confirm(std::string_view text, std::string_view caption) override {
+        questions.emplace_back(std::string(text), std::string(caption));
+        if (confirmAnswers.empty())
+            return true;
+        const bool yes = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return yes;
     }
     void ShowError(std::string_view text) override { errors.emplace_back(text); }
     std::uint32_t Random() override {

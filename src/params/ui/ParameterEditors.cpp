@@ -23,6 +23,7 @@ ParameterEditors::ParameterEditors(EditorControls controls, link::LinkState& sta
     : c_(controls), m_(controls.main), state_(state), platform_(platform) {
     Wire();
     SetLevelEditorRules();
+    WireEditMarks();
 }
 
 void ParameterEditors::SetLevelEditorRules() {

@@ -37,10 +37,13 @@ BlockOutcome ParameterEditors::ShowBlock(ServoFamily family, std::span<const std
     const BlockOutcome outcome = ShowValues(family, block, values);
     if (outcome != BlockOutcome::Done)
         return outcome;
+    showing_ = true;
     if (EditorPageOf(family) == EditorPage::FamilyC)
         ShowFamilyCPage(values.familyC);
     else
         ShowMainPage(family, values.main);
+    showing_ = false;
+    TakeBaseline(family); // what the editors now show is the servo's (or the file's)
     return outcome;
 }
 
