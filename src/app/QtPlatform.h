@@ -1,7 +1,7 @@
 #pragma once
 
-// The platform seam on Qt: pauses that keep the window answering (app::pump), the clock, the keyboard, the window's file dialogs,
-// message boxes and the debug logging category.
+// The platform seam on Qt: pauses that keep the window answering (app::pump), the clock, the keyboard, the
+// window's file dialogs, message boxes and the debug logging category.
 
 #include "platform/Platform.h"
 

@@ -190,17 +190,20 @@ void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
     reachCheck_->setSingleShot(true);
     reachCheck_->setInterval(DragSettleMs);
     connect(reachCheck_, &QTimer::timeout, this, &TForm1::KeepBannersInReach);
-    responsive_ = std::make_unique<link::WrappingEnumerator>(enumerator, [](std::unique_ptr<link::HidDevice> device) {
-        return std::make_unique<ResponsiveDevice>(std::move(device));
-    });
+    responsive_ =
+        std::make_unique<link::WrappingEnumerator>(enumerator, [](std::unique_ptr<link::HidDevice> device) {
+            return std::make_unique<ResponsiveDevice>(std::move(device));
+        });
     jv1 = new HidControllerComponent(
         *responsive_, [this] { session_->WatchDevices(); }, this);
     session_ = std::make_unique<session::Session>(jv1->Enumerator(), platform_, *tmr1, *tmr2,
                                                   session::Views::Of(*this));
     session_->OnCommandRunning([this](bool running) { CommandRunning(running); });
     buttons_ = std::make_unique<session::ButtonCommands>(
-        *session_, session::ButtonInput{platform_, *this, [this] { return VisibleLogText(); },
-                                        [this] { ShowPowerDialog(); }});
+        *session_,
+        session::ButtonInput{platform_, *this, [this] { return VisibleLogText(); },
+                             [this] { ShowPowerDialog(); }, [this] { return editors_->HasUnwrittenEdits(); },
+                             [this] { editors_->EditsWritten(); }});
     dlgOpen1 = new widgets::FileDialog("dlgOpen1", widgets::FileDialog::Kind::Open, OpenDialogFilter, this);
     dlgSave1 = new widgets::FileDialog("dlgSave1", widgets::FileDialog::Kind::Save, SaveDialogFilter, this);
 
@@ -210,6 +213,9 @@ void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
         session_->Link(), platform_);
     params::ui::SetEditorTips(*cxtbsht1, *cxtbsht4, Form3);
     gate_ = std::make_unique<params::ui::EditorGate>(*cxtbsht1, *cxtbsht4, Form3);
+    // The Write button carries the edit mark while any editor holds an unwritten edit.
+    connect(editors_.get(), &params::ui::ParameterEditors::UnwrittenEditsChanged, this,
+            [this](bool any) { widgets::theme::MarkEdited(vgcrnrbtnCornerButton2, any); });
 }
 
 void TForm1::WireEvents() {
@@ -279,8 +285,8 @@ void TForm1::CommandRunning(bool running) {
 
 void TForm1::KeepAnsweringDuringCommands() {
     answeringDuringCommands_ = true;
-    pump::SetPolicy({[this] { return session_ && session_->CommandRunning(); },
-                     [this] { FlushProgress(false); }});
+    pump::SetPolicy(
+        {[this] { return session_ && session_->CommandRunning(); }, [this] { FlushProgress(false); }});
 }
 
 void TForm1::FormCreate() {
@@ -600,6 +606,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
         // Closing waits for what runs (a firmware update is never cut short by the window).
         event->ignore();
         QTimer::singleShot(CloseRetryMs, this, &TForm1::close);
+        return;
+    }
+    if (buttons_ && !buttons_->MayExit()) {
+        event->ignore(); // the unwritten edits stay
         return;
     }
     FormDestroy();

@@ -32,7 +32,9 @@ std::string FormatValue(const Setting& setting, const SettingValue& value, Servo
     switch (setting.kind) {
     case SettingKind::Percent:
     case SettingKind::Seconds:
-        return FormatNumber(value.value, 3);
+        if (const auto range = setting.RangeIn(family))
+            return params::CountText(setting.CountUnitIn(*range), value.count);
+        return FormatNumber(value.value, -1);
     case SettingKind::Choice:
         return std::string(setting.words[static_cast<std::size_t>(value.count)]);
     case SettingKind::Switch:
@@ -40,7 +42,6 @@ std::string FormatValue(const Setting& setting, const SettingValue& value, Servo
     case SettingKind::Whole:
         break;
     }
-    (void)family;
     return std::to_string(value.count);
 }
 

@@ -22,7 +22,7 @@ std::string RangeText(const Setting& s, const SettingRange& r) {
     }
     if (s.kind == SettingKind::Switch)
         return "true, false";
-    return FormatNumber(r.min, s.Decimals()) + " to " + FormatNumber(r.max, s.Decimals());
+    return FormatNumber(r.min, s.Decimals(r)) + " to " + FormatNumber(r.max, s.Decimals(r));
 }
 
 // The letter after "Family" in the family's name; "none" for no family.

@@ -61,8 +61,29 @@ std::string Wrapped(const std::string& text, std::size_t indent, std::size_t wid
     return out + line;
 }
 
+// "1" when every family shows the same decimals, else "A: 1; B, D: 2".
 std::string DecimalsOf(const Setting& s) {
-    return s.kind == SettingKind::Choice || s.kind == SettingKind::Switch ? "" : std::to_string(s.Decimals());
+    if (s.kind == SettingKind::Choice || s.kind == SettingKind::Switch)
+        return "";
+    std::vector<std::pair<std::string, int>> groups; // families, decimals
+    for (ServoFamily f : SettingFamilies) {
+        const auto r = s.RangeIn(f);
+        if (!r)
+            continue;
+        const int decimals = s.Decimals(*r);
+        auto same = std::find_if(groups.begin(), groups.end(),
+                                 [decimals](const auto& g) { return g.second == decimals; });
+        if (same == groups.end())
+            groups.emplace_back(std::string(FamilyLetter(f)), decimals);
+        else
+            same->first += ", " + std::string(FamilyLetter(f));
+    }
+    if (groups.size() == 1)
+        return std::to_string(groups.front().second);
+    std::string out;
+    for (const auto& [families, decimals] : groups)
+        out += (out.empty() ? "" : "; ") + families + ": " + std::to_string(decimals);
+    return out;
 }
 
 } // namespace

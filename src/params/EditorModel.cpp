@@ -9,6 +9,7 @@ BlockOutcome EditorModel::Show(ServoFamily family, std::span<const std::uint8_t>
     shownFamily_ = family;
     shownBlock_.assign(block.begin(), block.end());
     ++showCount_;
+    baseline_.Take(family, values_);
     return outcome;
 }
 

@@ -13,6 +13,7 @@
 // params/SignalMode.h (the travel rescaling).
 
 #include "link/LinkView.h"
+#include "params/EditBaseline.h"
 #include "params/FamilyEditors.h"
 #include "params/SettingValues.h"
 
@@ -35,6 +36,12 @@ public:
     EditorState& Values() { return values_; }
     const EditorState& Values() const { return values_; }
 
+    // Unwritten edits (EditBaseline): the settings changed since the last block shown or the
+    // last Write (EditsWritten, after a Write that was done).
+    std::vector<const Setting*> ChangedSettings() const { return baseline_.Changed(values_); }
+    bool HasUnwrittenEdits() const { return baseline_.AnyChanged(values_); }
+    void EditsWritten(ServoFamily family) { baseline_.Take(family, values_); }
+
     // The last block shown, and how many blocks have been shown so far.
     ServoFamily ShownFamily() const { return shownFamily_; }
     const std::vector<std::uint8_t>& ShownBlock() const { return shownBlock_; }
@@ -45,6 +52,7 @@ private:
     ServoFamily shownFamily_ = ServoFamily::FamilyNone;
     std::vector<std::uint8_t> shownBlock_;
     int showCount_ = 0;
+    EditBaseline baseline_;
 };
 
 } // namespace servo::params

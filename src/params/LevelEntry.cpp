@@ -14,13 +14,11 @@ namespace {
 constexpr double SameValue = 1e-4;
 
 int CountFor(const LevelScale& scale, double value) {
-    return scale.quantity == LevelScale::Quantity::PowerPercent ? PowerCountFromPercent(value)
-                                                                : TimeCountFromSeconds(value, scale.unit);
+    return StoredCount(scale.Unit(), value);
 }
 
 double ValueOf(const LevelScale& scale, int count) {
-    return scale.quantity == LevelScale::Quantity::PowerPercent ? PowerPercentFromCount(count)
-                                                                : SecondsFromTimeCount(count, scale.unit);
+    return CountValue(scale.Unit(), count);
 }
 
 double Limit(const LevelScale& scale, double value) {
@@ -49,6 +47,9 @@ std::optional<LevelScale> LevelTimeScale(ServoFamily family) {
 }
 
 LevelEntry SettleLevelValue(const LevelScale& scale, double typed) {
+    if (const std::optional<int> shown = CountShownAs(scale.Unit(), typed))
+        if (*shown >= CountFor(scale, scale.min) && *shown <= CountFor(scale, scale.max))
+            return EntryFor(scale, *shown);
     return EntryFor(scale, CountFor(scale, Limit(scale, typed)));
 }
 
@@ -62,6 +63,10 @@ LevelEntry StepLevelValue(const LevelScale& scale, double current, int steps) {
     else if (steps < 0 && stored < limited - SameValue)
         ++count;
     return EntryFor(scale, count + steps);
+}
+
+std::string LevelValueText(const LevelScale& scale, double value) {
+    return CountText(scale.Unit(), CountFor(scale, Limit(scale, value)));
 }
 
 } // namespace servo::params

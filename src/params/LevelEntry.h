@@ -11,18 +11,22 @@
 
 #include "link/ServoFamily.h"
 #include "params/Conversions.h"
+#include "params/CountText.h"
 
 #include <optional>
+#include <string>
 
 namespace servo::params {
 
 // One level editor: what it holds, in which unit it is stored, and its range.
 struct LevelScale {
-    enum class Quantity { PowerPercent, TimeSeconds };
+    using Quantity = CountQuantity;
     Quantity quantity;
     TimeUnit unit; // TimeSeconds only: the family's overload time unit
     double min;
     double max;
+
+    CountUnit Unit() const { return {quantity, unit}; }
 };
 
 // The three power editors (1 % to 100 %, PWM counts).
@@ -39,10 +43,13 @@ struct LevelEntry {
     double value; // stores `count` again
 };
 
-// The value typed into a level editor, once editing is finished: limited to the range, then
-// replaced by the value of its stored count (FamilyA 1.5 s stores 14, shown as 1.428 s;
-// 30 s goes to 25.5 s). Where the count's value lies below the range's minimum (1 % stores
-// count 2, which is 0.78 %), the minimum itself is the value; it stores the same count.
+// The value typed into a level editor, once editing is finished. A number that is the shown text
+// of a count within the range (params::CountShownAs) is that count: FamilyA "7.7" is 75 counts
+// (7.650 s), shown as "7.7" again, where the store formula alone would give 75 for 7.7 but 0
+// for "0.1", the text of 1 count. Any other number is limited to the range, then replaced by the
+// value of its stored count (FamilyA 1.5 s stores 14, shown as "1.4"; 30 s goes to 25.5 s).
+// Where the count's value lies below the range's minimum (1 % stores count 2, which is 0.78 %),
+// the minimum itself is the value; it stores the same count.
 LevelEntry SettleLevelValue(const LevelScale& scale, double typed);
 
 // The value an arrow key (or page key, `steps` at a time) moves a level editor to: the next
@@ -50,5 +57,11 @@ LevelEntry SettleLevelValue(const LevelScale& scale, double typed);
 // range. A current value between two storable values counts the nearer one in the step's
 // direction as the first step.
 LevelEntry StepLevelValue(const LevelScale& scale, double current, int steps);
+
+// The text a level editor shows for the value it holds: the text of the count a Write stores
+// for it (params::CountText). A value put in by a show beyond the range (a FamilyB time of 240
+// counts, 18.48 s, is limited to the editor's 18.0 s) shows the count that Write stores, 233:
+// "17.94".
+std::string LevelValueText(const LevelScale& scale, double value);
 
 } // namespace servo::params

@@ -285,6 +285,16 @@ std::string_view Setting::Unit() const {
     }
 }
 
+CountUnit Setting::CountUnitIn(const SettingRange& range) const {
+    return {kind == SettingKind::Percent ? CountQuantity::PowerPercent : CountQuantity::TimeSeconds,
+            range.unit};
+}
+
+int Setting::Decimals(const SettingRange& range) const {
+    return kind == SettingKind::Percent || kind == SettingKind::Seconds ? CountDecimals(CountUnitIn(range))
+                                                                        : 0;
+}
+
 std::span<const Setting> AllSettings() {
     static const std::vector<Setting> table = BuildTable();
     return table;

@@ -7,12 +7,13 @@
 // values through it (SettingValues.h), so a setting reaches the block exactly as the window's
 // editors would store it.
 //
-// Values: whole numbers; percent and seconds with three decimals, each the exact value of the
-// count the block stores (within the editor's range); choices as one of a list of words;
-// switches on or off.
+// Values: whole numbers; percent and seconds as the text of the count the block stores
+// (params::CountText: the window's editors' text, with their decimals); choices as one of a list
+// of words; switches on or off.
 
 #include "link/ServoFamily.h"
 #include "params/Conversions.h"
+#include "params/CountText.h"
 #include "params/EditorValues.h"
 
 #include <optional>
@@ -50,7 +51,10 @@ public:
 
     // The unit shown after values ("%", "s") or nothing.
     std::string_view Unit() const;
-    int Decimals() const { return kind == SettingKind::Percent || kind == SettingKind::Seconds ? 3 : 0; }
+    // Percent and Seconds: what one count stands for in this range.
+    CountUnit CountUnitIn(const SettingRange& range) const;
+    // The decimals of its values in this range: those of the count's text (CountText); 0 else.
+    int Decimals(const SettingRange& range) const;
 
     // Internal: filled in by the table.
     std::optional<SettingRange> (*range)(ServoFamily) = nullptr;

@@ -13,6 +13,14 @@ namespace {
 // any unit, far above the noise of three printed decimals.
 constexpr double Tolerance = 0.0005;
 
+// Whether the number is the text of a count the range holds (the text of the lowest PWM count,
+// 9.804 %, is "9.8"; of the 1 % power level's count, 0.784 %, "0.8").
+bool TextOfCountInRange(const Setting& s, const SettingRange& r, double v) {
+    const CountUnit unit = s.CountUnitIn(r);
+    const std::optional<int> count = CountShownAs(unit, v);
+    return count && *count >= StoredCount(unit, r.min) && *count <= StoredCount(unit, r.max);
+}
+
 double ExactValue(const Setting& s, const SettingRange& r, int count) {
     switch (s.kind) {
     case SettingKind::Percent:
@@ -32,16 +40,15 @@ SettingValue SnapNumber(const Setting& s, const SettingRange& r, double number) 
                                      static_cast<int>(r.max));
         return {whole, static_cast<double>(whole)};
     }
-    const LevelScale scale{s.kind == SettingKind::Percent ? LevelScale::Quantity::PowerPercent
-                                                          : LevelScale::Quantity::TimeSeconds,
-                           r.unit, r.min, r.max};
+    const LevelScale scale{s.CountUnitIn(r).quantity, r.unit, r.min, r.max};
     const int count = SettleLevelValue(scale, number).count;
     return {count, ExactValue(s, r, count)};
 }
 
 NumberFit FitOfNumber(const Setting& s, const SettingRange& r, double v) {
     const bool inRange = s.kind == SettingKind::Whole ? v >= r.min && v <= r.max
-                                                      : v >= r.min - Tolerance && v <= r.max + Tolerance;
+                                                      : (v >= r.min - Tolerance && v <= r.max + Tolerance) ||
+                                                            TextOfCountInRange(s, r, v);
     if (!inRange)
         return NumberFit::OutOfRange;
     if (s.kind == SettingKind::Whole && v != std::floor(v))

@@ -43,13 +43,14 @@ void StoreSetting(const Setting& setting, const SettingValue& value, EditorState
 void ChangeSetting(const Setting& setting, const SettingValue& value, EditorState& editors,
                    ServoFamily family);
 
-// The snapping rule for a number setting (Whole, Percent, Seconds): the number is limited to the
-// range, then replaced by the value of the count the block stores for it (params::SettleLevelValue;
-// whole numbers are rounded as the editors' bars round them, halves to the even neighbour).
+// The snapping rule for a number setting (Whole, Percent, Seconds): a number that is the text of a
+// count in the range is that count; any other is limited to the range, then replaced by the value
+// of the count the block stores for it (params::SettleLevelValue; whole numbers are rounded as the
+// editors' bars round them, halves to the even neighbour).
 SettingValue SnapNumber(const Setting& setting, const SettingRange& range, double number);
 
-// Whether a number may stand in a settings file as this setting's value: within the range (a
-// printed value of three decimals may lie that close outside) and, for Whole, whole.
+// Whether a number may stand in a settings file as this setting's value: within the range or the
+// text of a count within it (a printed value may lie that close outside) and, for Whole, whole.
 enum class NumberFit { Fits, OutOfRange, NotWhole };
 NumberFit FitOfNumber(const Setting& setting, const SettingRange& range, double number);
 

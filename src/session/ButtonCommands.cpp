@@ -4,18 +4,27 @@
 
 namespace servo::session {
 
+bool ButtonCommands::MayDiscardEdits(const char* question) {
+    if (!session_.Idle() || !input_.unwrittenEdits || !input_.unwrittenEdits())
+        return true;
+    return input_.platform.Confirm(question, UnwrittenEditsCaption);
+}
+
 std::optional<results::ReadResult> ButtonCommands::Read() {
     if (input_.platform.ShiftHeld() &&
         input_.visibleLogText().find(PowerDialogKeyword) != std::string::npos) {
         input_.showPowerDialog();
         return std::nullopt;
     }
+    if (!MayDiscardEdits(DiscardForRead))
+        return std::nullopt;
     return session_.Read();
 }
 
 void ButtonCommands::Write() {
     if (!input_.platform.ShiftHeld()) {
-        session_.Write(input_.editors);
+        if (session_.Write(input_.editors).outcome == results::WriteOutcome::Done && input_.editsWritten)
+            input_.editsWritten();
         return;
     }
     if (!session_.Idle())
@@ -24,10 +33,20 @@ void ButtonCommands::Write() {
 }
 
 void ButtonCommands::Open() {
-    if (!session_.Idle())
+    if (!session_.Idle() || !MayDiscardEdits(DiscardForOpen))
         return;
     if (const auto path = input_.platform.OpenFileDialog(ParameterFileFilter))
         session_.Open(*path);
+}
+
+void ButtonCommands::RestoreDefaults() {
+    if (!MayDiscardEdits(DiscardForDefault))
+        return;
+    session_.RestoreDefaults();
+}
+
+bool ButtonCommands::MayExit() {
+    return MayDiscardEdits(DiscardForExit);
 }
 
 void ButtonCommands::Save() {

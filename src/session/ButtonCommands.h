@@ -40,7 +40,20 @@ struct ButtonInput {
     link::EditorInput& editors;                  // what Write and Save store
     std::function<std::string()> visibleLogText; // where the keywords are typed
     std::function<void()> showPowerDialog;
+    // Unwritten edits (params::EditBaseline): whether the editors hold any, and the word that a
+    // Write stored them. Unset: none are tracked.
+    std::function<bool()> unwrittenEdits;
+    std::function<void()> editsWritten;
 };
+
+// The questions asked before a command discards unwritten edits, and their caption.
+inline constexpr const char* UnwrittenEditsCaption = "Unwritten changes";
+inline constexpr const char* DiscardForRead =
+    "Discard the changes not written to the servo and read it again?";
+inline constexpr const char* DiscardForOpen = "Discard the changes not written to the servo and open a file?";
+inline constexpr const char* DiscardForDefault =
+    "Discard the changes not written to the servo and restore its defaults?";
+inline constexpr const char* DiscardForExit = "Discard the changes not written to the servo and exit?";
 
 class ButtonCommands {
 public:
@@ -53,9 +66,14 @@ public:
     void Save(); // with Shift held: a keyword in the log first
     // The file dialog first; the summary and the model mismatch are asked through the platform.
     results::UpdateResult UpdateFirmware();
-    void RestoreDefaults() { session_.RestoreDefaults(); }
+    void RestoreDefaults();
+    // Whether the window may close: no unwritten edits, or the user lets them go.
+    bool MayExit();
 
 private:
+    // No unwritten edits, or the user answered yes to the question (asked only while idle).
+    bool MayDiscardEdits(const char* question);
+
     Session& session_;
     ButtonInput input_;
 };

@@ -26,8 +26,21 @@ SpinEdit::SpinEdit(const QString& name, const QString& unit, QWidget* parent)
     setAccelerated(true);
 }
 
+void SpinEdit::SetValueRules(ValueRules rules) {
+    rules_ = std::move(rules);
+    RewriteText();
+}
+
+void SpinEdit::RewriteText() {
+    setValue(value()); // the same value: no change signal, the text written again
+}
+
+QString SpinEdit::NumberText(double value) const {
+    return rules_.text ? rules_.text(value) : QString::number(value, 'f', 1);
+}
+
 QString SpinEdit::textFromValue(double value) const {
-    return QString::number(value, 'f', 1) + unit_;
+    return NumberText(value) + unit_;
 }
 
 std::optional<double> SpinEdit::ParseNumber(const QString& text) const {
@@ -47,7 +60,7 @@ double SpinEdit::valueFromText(const QString& text) const {
     if (!parsed)
         return value();
     // The number the editor shows stands for the exact current value, however it is typed.
-    if (QString::number(*parsed, 'f', 1) == QString::number(value(), 'f', 1))
+    if (ParseNumber(NumberText(value())) == parsed)
         return value();
     const double limited = std::clamp(*parsed, minimum(), maximum());
     return rules_.settle ? rules_.settle(limited) : limited;

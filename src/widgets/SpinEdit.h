@@ -6,9 +6,9 @@
 // without the unit) keeps that exact value too.
 //
 // Its owner can give it rules for the values the user enters: what a typed value becomes once
-// editing is finished, and where the arrow and page keys move it. Without rules a typed value
-// is kept as typed and the keys step by the single step. Either way a typed value outside the
-// range goes to the nearer end.
+// editing is finished, where the arrow and page keys move it, and the number shown for a value.
+// Without rules a typed value is kept as typed, the keys step by the single step and one
+// decimal is shown. Either way a typed value outside the range goes to the nearer end.
 
 #include <QDoubleSpinBox>
 #include <functional>
@@ -21,12 +21,16 @@ public:
     struct ValueRules {
         std::function<double(double typed)> settle;            // the value kept for a typed one
         std::function<double(double current, int steps)> step; // the value `steps` keys away
+        std::function<QString(double value)> text;             // the number shown, without the unit
     };
 
     // unit: the text after the number, for example " S" or " %".
     SpinEdit(const QString& name, const QString& unit, QWidget* parent = nullptr);
 
-    void SetValueRules(ValueRules rules) { rules_ = std::move(rules); }
+    // Takes effect at once: the text shown follows the new rules.
+    void SetValueRules(ValueRules rules);
+    // Shows the current value again (after the rules' scale has changed).
+    void RewriteText();
 
     QString textFromValue(double value) const override;
     double valueFromText(const QString& text) const override;
@@ -41,6 +45,7 @@ protected:
 private:
     // The number in a text, without the unit; nothing when there is none.
     std::optional<double> ParseNumber(const QString& text) const;
+    QString NumberText(double value) const;
 
     QString unit_;
     ValueRules rules_;

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace servo::widgets::theme {
 
@@ -86,7 +88,26 @@ QFrame#rzpnl1 { background: #231815; }
 #cxlbl1, #lbl2, #lbl11, #lbl6, #lbl3, #lbl4, #lbl5, #lbl8, #lbl9, #lbl10, #lbl7,
 #ckOLpro, #ckSoftStart, #ckInv, #ckNB, #ckSSR { color: #C3C3C3; }
 QMessageBox { background: #26262A; }
+
+/* Unwritten edits: the changed editors (or their captions) and the Write button, in amber. */
+QWidget[edited="true"], #lbl2[edited="true"], #lbl11[edited="true"], #lbl6[edited="true"],
+#lbl3[edited="true"], #lbl4[edited="true"], #lbl5[edited="true"] { color: #FFB347; }
+QDoubleSpinBox[edited="true"], QComboBox[edited="true"] { border-color: #E8922E; }
+QPushButton[edited="true"] { color: #FFB347; border-color: #E8922E; }
 )");
+}
+
+void MarkEdited(QWidget* control, bool edited) {
+    if (IsMarkedEdited(control) == edited)
+        return;
+    control->setProperty("edited", edited);
+    control->style()->unpolish(control); // the style sheet's property rules apply anew
+    control->style()->polish(control);
+    control->update();
+}
+
+bool IsMarkedEdited(const QWidget* control) {
+    return control->property("edited").toBool();
 }
 
 void Apply(QApplication& app) {

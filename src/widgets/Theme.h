@@ -6,6 +6,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 namespace servo::widgets::theme {
 
@@ -18,6 +19,11 @@ inline const QColor Good{0x4C, 0xC3, 0x6A};
 inline const QColor Bad{0xD9, 0x4B, 0x3F};
 
 QString StyleSheet();
+
+// The mark of an editor (or its caption, or the Write button) that holds an unwritten edit:
+// amber text, as the style sheet's [edited="true"] rules give it.
+void MarkEdited(QWidget* control, bool edited);
+bool IsMarkedEdited(const QWidget* control);
 
 // Sets the dark palette and the style sheet on the application.
 void Apply(QApplication& app);

@@ -67,8 +67,8 @@ TEST(CliCommands, MainPaths) {
         {"D", {"info"}, ExitDone, "family=D\nname=SV-D400\nmanufactured=2021/3/15\nfirmware=V0105\n", ""},
         // The poll does not know FamilyE; Read does, and shows the version only.
         {"E", {"info"}, ExitDone, "family=E\nname=\nmanufactured=\nfirmware=V030100\n", ""},
-        {"A", {"read"}, ExitDone, "travel=200\nneutral=0\ndamping=200\npwm_power=86.275\n", ""},
-        {"C", {"read"}, ExitDone, "pwm_power=78.431\ninversion=false\nprotection_time=6.400\n", ""},
+        {"A", {"read"}, ExitDone, "travel=200\nneutral=0\ndamping=200\npwm_power=86.3\n", ""},
+        {"C", {"read"}, ExitDone, "pwm_power=78.4\ninversion=false\nprotection_time=6.4\n", ""},
         {"D", {"read", "--json"}, ExitDone, "\"soft_start\": true,\n", ""},
         {"E", {"read", "--json"}, ExitDone, "\"firmware\": \"V030100\"\n  },\n  \"settings\": {}\n", ""},
         {"B", {"--yes", "default"}, ExitDone, "", "Success to default!"},
@@ -195,12 +195,12 @@ TEST(CliCommands, SetPrintsEveryValueThatChangedAndWritesThem) {
     const std::vector<std::uint8_t> before = rig.Servo().block;
     const CliResult result = rig.Run({"--yes", "set", "sensitivity=LOW", "travel=150.5", "level1_time=2"});
     ASSERT_EQ(result.status, ExitDone) << result.err;
-    // Table order; 150.5 is the bar's 150, 2 s the 1.938 s of 19 counts of 0.102 s.
-    EXPECT_EQ(result.out, "travel: 200 -> 150\nsensitivity: high -> low\nlevel1_time: 1.428 -> 1.938\n");
+    // Table order; 150.5 is the bar's 150, 2 s the text "2.0" of 20 counts of 0.102 s (2.040 s).
+    EXPECT_EQ(result.out, "travel: 200 -> 150\nsensitivity: high -> low\nlevel1_time: 1.4 -> 2.0\n");
     EXPECT_EQ(rig.Servo().block[4], 150);
     EXPECT_EQ(rig.Servo().block[5], 150);
     EXPECT_EQ(rig.Servo().block[12], 0x40);
-    EXPECT_EQ(rig.Servo().block[54], 19);
+    EXPECT_EQ(rig.Servo().block[54], 20);
     // Identity and every byte no editor owns stay as they were.
     for (std::size_t i = 24; i < before.size(); ++i) {
         if ((i < 25 || i > 30) && i != 37 && (i < 39 || i > 44) && (i < 53 || i > 58)) {
@@ -211,10 +211,9 @@ TEST(CliCommands, SetPrintsEveryValueThatChangedAndWritesThem) {
     // Switching protection off drops the levels from what is stored; nothing else changes.
     const CliResult off = rig.Run({"--yes", "set", "overload_protection=false"});
     ASSERT_EQ(off.status, ExitDone) << off.err;
-    EXPECT_EQ(off.out,
-              "overload_protection: true -> false\nlevel1_power: 60.000 -> -\nlevel1_time: 1.938 -> -\n"
-              "level2_power: 40.000 -> -\nlevel2_time: 4.998 -> -\nlevel3_power: 29.020 -> -\n"
-              "level3_time: 10.506 -> -\n");
+    EXPECT_EQ(off.out, "overload_protection: true -> false\nlevel1_power: 60.0 -> -\nlevel1_time: 2.0 -> -\n"
+                       "level2_power: 40.0 -> -\nlevel2_time: 5.0 -> -\nlevel3_power: 29.0 -> -\n"
+                       "level3_time: 10.5 -> -\n");
     EXPECT_EQ(rig.Servo().block[37] & 0x80, 0);
 }
 

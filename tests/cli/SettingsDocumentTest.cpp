@@ -127,7 +127,7 @@ TEST(SettingsDocument, FilesThatAreNotForThisServoAreRefusedWithTheReason) {
         {Replace(good, "\"travel\": 200", "\"travel\": null"), ServoFamily::FamilyA, "travel: not a value"},
         {Replace(good, "\"travel\": 200", "\"travel\": 200, \"travel\": 201"), ServoFamily::FamilyA,
          "\"travel\" is given twice"},
-        {Replace(good, "\"level1_power\": 60.000", "\"level1_power\": 100.1"), ServoFamily::FamilyA,
+        {Replace(good, "\"level1_power\": 60.0", "\"level1_power\": 100.1"), ServoFamily::FamilyA,
          "out of range"},
         {Replace(good, "\"sensitivity\": \"high\"", "\"sensitivity\": \"quick\""), ServoFamily::FamilyA,
          "is not one of ultra-high, high, medium, low"},
@@ -160,7 +160,7 @@ TEST(SettingsDocument, TextFormIsOneNameValueLinePerSetting) {
     const sim::SimServo servo(ServoFamily::FamilyC);
     EXPECT_EQ(ToText(Shown(ServoFamily::FamilyC, servo.block, {"SV-C300", "2019/9/1", std::nullopt})),
               "family=C\nname=SV-C300\nmanufactured=2019/9/1\nfirmware=\n"
-              "pwm_power=78.431\ninversion=false\nprotection_time=6.400\n");
+              "pwm_power=78.4\ninversion=false\nprotection_time=6.4\n");
 }
 
 TEST(Json, ReadsStandardJson) {

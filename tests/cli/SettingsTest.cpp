@@ -110,6 +110,36 @@ TEST(Settings, EveryTypedNumberSnapsToAStoredValueThatSurvivesTheBlock) {
     }
 }
 
+// What the command line prints after a read is the text of the count read, the window's text,
+// and typed back it stores the same count. A count beyond the range (FamilyB 240, 18.48 s) prints
+// as the range's top count (233, "17.94"), which a write stores.
+TEST(Settings, EveryTimeCountReadPrintsTheTextThatTypedBackStoresIt) {
+    const struct {
+        ServoFamily family;
+        std::size_t at; // level1_time's byte
+        int last;       // the range's top count
+    } families[] = {
+        {ServoFamily::FamilyA, 54, 250}, {ServoFamily::FamilyB, 15, 233}, {ServoFamily::FamilyD, 13, 254}};
+    const Setting& s = *FindSetting("level1_time");
+    for (const auto& f : families) {
+        ShownServo servo(f.family);
+        const params::CountUnit unit = s.CountUnitIn(*s.RangeIn(f.family));
+        for (int count = 0; count <= 255; ++count) {
+            servo.servo.block[f.at] = static_cast<std::uint8_t>(count);
+            servo.editors.ShowBlock(f.family, servo.servo.block);
+            std::string printed;
+            for (const NamedSetting& shown : ReadSettings(servo.editors.Values(), f.family))
+                if (shown.setting == &s)
+                    printed = FormatValue(s, shown.value, f.family);
+            const int stored = std::min(count, f.last);
+            ASSERT_EQ(printed, params::CountText(unit, stored)) << FamilyName(f.family) << " count " << count;
+            const ParsedValue typed = ParseTypedValue(s, printed, f.family);
+            ASSERT_EQ(typed.value->count, stored) << FamilyName(f.family) << " " << printed;
+        }
+    }
+    EXPECT_EQ(params::CountText({params::CountQuantity::TimeSeconds, params::TimeUnit::Short}, 233), "17.94");
+}
+
 struct SnapCase {
     ServoFamily family;
     const char* name;
@@ -119,20 +149,22 @@ struct SnapCase {
 
 TEST(Settings, TypedValuesAreLimitedThenTakeTheValueOfTheirStoredCount) {
     const SnapCase cases[] = {
-        {ServoFamily::FamilyA, "level1_time", "1.5", "1.428"}, // stores 14
-        {ServoFamily::FamilyA, "level1_time", "30", "25.500"},
-        {ServoFamily::FamilyA, "level1_time", "-1", "0.000"},
-        {ServoFamily::FamilyB, "level2_time", "1.5", "1.463"}, // stores 19
-        {ServoFamily::FamilyB, "level2_time", "19.6", "17.941"},
-        {ServoFamily::FamilyD, "level3_time", "19.6", "19.558"},
-        {ServoFamily::FamilyB, "level1_power", "0.5", "1.000"}, // 1 % stores count 2
-        {ServoFamily::FamilyB, "level1_power", "14.9", "14.902"},
-        {ServoFamily::FamilyD, "level3_power", "150", "100.000"},
-        {ServoFamily::FamilyA, "pwm_power", "5", "9.804"}, // count 25
-        {ServoFamily::FamilyD, "pwm_power", "0.1", "0.392"},
-        {ServoFamily::FamilyC, "pwm_power", "0", "0.784"},
-        {ServoFamily::FamilyC, "protection_time", "6.44", "6.400"},
-        {ServoFamily::FamilyC, "protection_time", "99", "25.500"},
+        {ServoFamily::FamilyA, "level1_time", "1.45", "1.4"}, // stores 14 (1.428 s)
+        {ServoFamily::FamilyA, "level1_time", "1.5", "1.5"},  // the text of 15 (1.530 s)
+        {ServoFamily::FamilyA, "level1_time", "7.65", "7.7"}, // 75: 7.650 s, a tie
+        {ServoFamily::FamilyA, "level1_time", "30", "25.5"},
+        {ServoFamily::FamilyA, "level1_time", "-1", "0.0"},
+        {ServoFamily::FamilyB, "level2_time", "1.5", "1.46"}, // stores 19
+        {ServoFamily::FamilyB, "level2_time", "19.6", "17.94"},
+        {ServoFamily::FamilyD, "level3_time", "19.6", "19.56"},
+        {ServoFamily::FamilyB, "level1_power", "0.5", "0.8"}, // 1 % stores count 2 (0.784 %)
+        {ServoFamily::FamilyB, "level1_power", "14.9", "14.9"},
+        {ServoFamily::FamilyD, "level3_power", "150", "100.0"},
+        {ServoFamily::FamilyA, "pwm_power", "5", "9.8"}, // count 25
+        {ServoFamily::FamilyD, "pwm_power", "0.1", "0.4"},
+        {ServoFamily::FamilyC, "pwm_power", "0", "0.8"},
+        {ServoFamily::FamilyC, "protection_time", "6.44", "6.4"},
+        {ServoFamily::FamilyC, "protection_time", "99", "25.5"},
         {ServoFamily::FamilyA, "neutral", "-40", "-25"},
         {ServoFamily::FamilyD, "neutral", "20", "14"},
         {ServoFamily::FamilyA, "travel", "100.5", "100"}, // halves to the even neighbour
@@ -205,7 +237,9 @@ TEST(Settings, SettingsFilesKeepToTheRangesAndTypes) {
         {ServoFamily::FamilyA, "travel", StrictInput::Number(100.5), "not a whole number"},
         {ServoFamily::FamilyA, "travel", StrictInput::Word("100"), "expected a number"},
         {ServoFamily::FamilyA, "pwm_power", StrictInput::Number(9.804), ""},
-        {ServoFamily::FamilyA, "pwm_power", StrictInput::Number(9.8), "out of range"},
+        {ServoFamily::FamilyA, "pwm_power", StrictInput::Number(9.8), ""}, // the text of count 25
+        {ServoFamily::FamilyA, "pwm_power", StrictInput::Number(9.75), "out of range"},
+        {ServoFamily::FamilyB, "level1_power", StrictInput::Number(0.8), ""}, // the text of count 2
         {ServoFamily::FamilyD, "pwm_power", StrictInput::Number(0.392), ""},
         {ServoFamily::FamilyB, "level1_time", StrictInput::Number(18), ""},
         {ServoFamily::FamilyB, "level1_time", StrictInput::Number(18.01), "out of range"},

@@ -5,6 +5,7 @@
 #include "params/EditorModel.h"
 
 #include "params/BlockLayout.h"
+#include "params/LevelEntry.h"
 #include "params/SignalMode.h"
 #include "sim/SimServo.h"
 
@@ -190,6 +191,59 @@ TEST(EditorModel, AChosenSignalModeRescalesTheTravelWhereTheWindowsBoxesDo) {
         EXPECT_EQ(SignalModeOf(main), c.to);
         EXPECT_EQ(main.travelLeft, c.travel) << "stored as it is";
     }
+}
+
+} // namespace
+} // namespace servo::params
+
+namespace servo::params {
+namespace {
+
+Names ChangedNames(const EditorModel& model) {
+    Names names;
+    for (const Setting* s : model.ChangedSettings())
+        names.emplace_back(s->name);
+    return names;
+}
+
+// Unwritten edits: the settings whose values differ from those last shown or written, the same
+// rule for every front end.
+TEST(EditorModel, UnwrittenEditsAreTheSettingsChangedSinceTheLastShowOrWrite) {
+    EditorModel fresh;
+    fresh.Values().main.travelLeft = 99;
+    EXPECT_FALSE(fresh.HasUnwrittenEdits()) << "nothing shown yet: nothing to compare with";
+
+    for (ServoFamily family :
+         {ServoFamily::FamilyA, ServoFamily::FamilyB, ServoFamily::FamilyC, ServoFamily::FamilyD}) {
+        SCOPED_TRACE(FamilyName(family));
+        Shown shown(family);
+        EXPECT_FALSE(shown.model.HasUnwrittenEdits());
+        const char* name = family == ServoFamily::FamilyC ? "protection_time" : "neutral";
+        const int read = shown.Get(name);
+        shown.Change(name, read + 1);
+        EXPECT_EQ(ChangedNames(shown.model), Names{name});
+        shown.Change(name, read); // back to the servo's value
+        EXPECT_FALSE(shown.model.HasUnwrittenEdits());
+
+        shown.Change(name, read + 1);
+        shown.model.EditsWritten(family);
+        EXPECT_FALSE(shown.model.HasUnwrittenEdits()) << "written: the servo's values now";
+        shown.Change(name, read);
+        EXPECT_TRUE(shown.model.HasUnwrittenEdits());
+        shown.model.Show(family, shown.block);
+        EXPECT_FALSE(shown.model.HasUnwrittenEdits()) << "a show (Read, Open) discards them";
+    }
+    // A level time typed as its shown text is no change; a count's neighbour is.
+    Shown a(ServoFamily::FamilyA);
+    const int count = a.Get("level1_time");
+    a.model.Values().main.levels[0].seconds =
+        std::stod(CountText({CountQuantity::TimeSeconds, TimeUnit::FamilyA}, count));
+    a.model.Values().main.levels[0].seconds =
+        SettleLevelValue(*LevelTimeScale(ServoFamily::FamilyA), a.model.Values().main.levels[0].seconds)
+            .value;
+    EXPECT_FALSE(a.model.HasUnwrittenEdits());
+    a.model.Values().main.levels[0].seconds = SecondsFromTimeCount(count + 1, TimeUnit::FamilyA);
+    EXPECT_EQ(ChangedNames(a.model), Names{"level1_time"});
 }
 
 } // namespace

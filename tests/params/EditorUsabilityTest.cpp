@@ -134,9 +134,10 @@ TEST_F(EditorUsabilityTest, TypedLevelValuesShowWhatIsStored) {
     };
     using F = ServoFamily;
     const Case cases[] = {
-        {F::FamilyA, 1, "1.6", Finish::Return, "1.5 S", 54, 15},
-        {F::FamilyA, 1, "1.5", Finish::Return, "1.5 S", 54, 15}, // the shown text keeps its count
-        {F::FamilyA, 3, "1.5", Finish::Return, "1.4 S", 56, 14}, // 1.5 s stores 14 (1.428 s)
+        {F::FamilyA, 1, "1.6", Finish::Return, "1.6 S", 54, 16},  // the text of 16 (1.632 s)
+        {F::FamilyA, 1, "1.5", Finish::Return, "1.5 S", 54, 15},  // the shown text keeps its count
+        {F::FamilyA, 3, "1.45", Finish::Return, "1.4 S", 56, 14}, // 1.45 s stores 14 (1.428 s)
+        {F::FamilyA, 3, "7.7", Finish::Return, "7.7 S", 56, 75},  // 75: 7.650 s, a tie shown up
         {F::FamilyA, 3, "2.5", Finish::Tab, "2.4 S", 56, 24},
         {F::FamilyA, 3, "5", Finish::Return, "5.0 S", 56, 49},     // 4.998 s shown as 5.0
         {F::FamilyA, 3, "5.0 S", Finish::Return, "5.0 S", 56, 49}, // with the unit too
@@ -145,13 +146,13 @@ TEST_F(EditorUsabilityTest, TypedLevelValuesShowWhatIsStored) {
         {F::FamilyA, 0, "14.9 %", Finish::Return, "14.9 %", 53, 38},
         {F::FamilyA, 0, "60.1", Finish::Return, "60.0 %", 53, 153},
         {F::FamilyA, 2, "150", Finish::Tab, "100.0 %", 55, 255},
-        {F::FamilyA, 2, "0.5", Finish::Return, "1.0 %", 55, 2},
-        {F::FamilyB, 1, "1.6", Finish::Return, "1.5 S", 15, 20}, // 20 x 0.077 s = 1.54 s
-        {F::FamilyB, 3, "18", Finish::Return, "17.9 S", 16, 233},
-        {F::FamilyB, 5, "25.5", Finish::Tab, "17.9 S", 17, 233},
+        {F::FamilyA, 2, "0.5", Finish::Return, "0.8 %", 55, 2},   // 1 % stores 2: 0.784 %
+        {F::FamilyB, 1, "1.6", Finish::Return, "1.54 S", 15, 20}, // 20 x 0.077 s = 1.54 s
+        {F::FamilyB, 3, "18", Finish::Return, "17.94 S", 16, 233},
+        {F::FamilyB, 5, "25.5", Finish::Tab, "17.94 S", 17, 233},
         {F::FamilyB, 4, "33", Finish::Return, "32.9 %", 14, 84},
-        {F::FamilyD, 1, "1.5", Finish::Return, "1.5 S", 13, 19},
-        {F::FamilyD, 5, "25", Finish::Return, "19.6 S", 17, 254},
+        {F::FamilyD, 1, "1.5", Finish::Return, "1.46 S", 13, 19},
+        {F::FamilyD, 5, "25", Finish::Return, "19.56 S", 17, 254},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "family " << static_cast<int>(c.family) << ", editor "
@@ -186,6 +187,41 @@ TEST_F(EditorUsabilityTest, TypedLevelValuesShowWhatIsStored) {
             break;
         }
     }
+}
+
+// Every count of every time editor, and of the power editor: the text a Read shows, typed back,
+// shows the same text and stores the same count. A count beyond the editor's range (FamilyB 240,
+// 18.48 s) shows the range's top count, 233, which is what Write stores.
+TEST_F(EditorUsabilityTest, EveryCountShowsOneTextThatTypedBackStoresTheSameCount) {
+    // editor: index into LevelEditors(); at: the block byte it stores to; first..last: its counts.
+    auto everyCount = [this](auto typical, int editorIndex, std::size_t at, int first, int last) {
+        widgets::SpinEdit* editor = page.LevelEditors()[editorIndex];
+        for (int count = first; count <= last; ++count) {
+            SCOPED_TRACE(::testing::Message() << "editor " << editorIndex << " count " << count);
+            auto block = typical;
+            block[at] = static_cast<std::uint8_t>(count);
+            Show(block);
+            const QString read = editor->text();
+            ASSERT_EQ(Applied(block)[at], count) << read.toStdString();
+            // Another value first, so that the typed text is a change.
+            editor->setValue(editor->value() == editor->minimum() ? editor->maximum() : editor->minimum());
+            editor->setFocus();
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, read.section(' ', 0, 0));
+            QTest::keyClick(editor, Qt::Key_Return);
+            ASSERT_EQ(editor->text(), read);
+            ASSERT_EQ(Applied(block)[at], count) << read.toStdString();
+        }
+    };
+    everyCount(TypicalBlockA(), 1, 54, 0, 250); // FamilyA 0 .. 25.5 s
+    everyCount(TypicalBlockB(), 1, 15, 0, 233); // FamilyB 0 .. 18.0 s
+    everyCount(TypicalBlockD(), 1, 13, 0, 254); // FamilyD 0 .. 19.6 s
+    everyCount(TypicalBlockA(), 0, 53, 2, 255); // 1 .. 100 %
+    BlockB beyond = TypicalBlockB();
+    beyond[15] = 240;
+    Show(beyond);
+    EXPECT_EQ(page.edtL1Time->text(), "17.94 S");
+    EXPECT_EQ(Applied(beyond)[15], 233);
 }
 
 TEST_F(EditorUsabilityTest, TheArrowKeysStepToTheNextStorableValue) {

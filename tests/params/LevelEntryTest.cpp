@@ -22,8 +22,10 @@ TEST(LevelEntry, TypedValuesSettleOnTheValueOfTheirStoredCount) {
     const LevelScale timeB = TimeScale(ServoFamily::FamilyB);
     const LevelScale timeD = TimeScale(ServoFamily::FamilyD);
     const Case cases[] = {
-        {"FamilyA 1.5 s stores 14", timeA, 1.5, 14, 14 * 0.102},
-        {"FamilyA 1.6 s stores 15", timeA, 1.6, 15, 15 * 0.102},
+        {"FamilyA 1.45 s stores 14", timeA, 1.45, 14, 14 * 0.102},
+        {"FamilyA 1.5, the text of 15 (1.530 s), is 15", timeA, 1.5, 15, 15 * 0.102},
+        {"FamilyA 0.1, the text of 1, is 1 (the store formula gives 0)", timeA, 0.1, 1, 0.102},
+        {"FamilyA 7.7, the text of 75 (7.650 s, a tie)", timeA, 7.7, 75, 75 * 0.102},
         {"a count's own value stays", timeA, 15 * 0.102, 15, 15 * 0.102},
         {"FamilyA top of the range", timeA, 25.5, 250, 25.5},
         {"beyond the range: the nearest end", timeA, 30, 250, 25.5},
@@ -74,6 +76,63 @@ TEST(LevelEntry, EverySettledValueStoresItsCountAndStaysPut) {
             ASSERT_EQ(again.value, entry.value) << named.name << " typed " << typed;
         }
     }
+}
+
+// The one text of a count: every count of every level editor's range (and the FamilyC
+// protection time's) has a text of its own; the text typed settles on the same count and is the
+// text shown for that count's value, whether it came from a block or from typing.
+TEST(LevelEntry, EveryCountHasOneTextThatTypedBackGivesTheSameCount) {
+    struct Named {
+        const char* name;
+        LevelScale scale;
+    };
+    const Named scales[] = {{"power", LevelPowerScale()},
+                            {"time A", TimeScale(ServoFamily::FamilyA)},
+                            {"time B", TimeScale(ServoFamily::FamilyB)},
+                            {"time D", TimeScale(ServoFamily::FamilyD)},
+                            {"time C", {CountQuantity::TimeSeconds, TimeUnit::Tenth, 0, 25.5}}};
+    for (const Named& named : scales) {
+        const LevelScale& scale = named.scale;
+        const int first = StoredCount(scale.Unit(), scale.min), last = StoredCount(scale.Unit(), scale.max);
+        std::string previous;
+        for (int count = first; count <= last; ++count) {
+            const std::string text = CountText(scale.Unit(), count);
+            ASSERT_NE(text, previous) << named.name << " count " << count;
+            previous = text;
+            const LevelEntry typed = SettleLevelValue(scale, std::stod(text));
+            ASSERT_EQ(typed.count, count) << named.name << " " << text;
+            ASSERT_EQ(LevelValueText(scale, typed.value), text) << named.name << " count " << count;
+            ASSERT_EQ(LevelValueText(scale, CountValue(scale.Unit(), count)), text) << named.name;
+        }
+    }
+}
+
+TEST(LevelEntry, ACountsTextIsItsExactValueRoundedHalvesUp) {
+    const struct {
+        CountUnit unit;
+        int count;
+        const char* text;
+    } cases[] = {
+        {{CountQuantity::TimeSeconds, TimeUnit::FamilyA}, 75, "7.7"},   // 7.650 s
+        {{CountQuantity::TimeSeconds, TimeUnit::FamilyA}, 175, "17.9"}, // 17.850 s
+        {{CountQuantity::TimeSeconds, TimeUnit::FamilyA}, 1, "0.1"},
+        {{CountQuantity::TimeSeconds, TimeUnit::FamilyA}, 250, "25.5"},
+        {{CountQuantity::TimeSeconds, TimeUnit::Short}, 2, "0.15"}, // 0.154 s
+        {{CountQuantity::TimeSeconds, TimeUnit::Short}, 3, "0.23"}, // 0.231 s
+        {{CountQuantity::TimeSeconds, TimeUnit::Short}, 240, "18.48"},
+        {{CountQuantity::TimeSeconds, TimeUnit::Tenth}, 64, "6.4"},
+        {{CountQuantity::PowerPercent}, 2, "0.8"},
+        {{CountQuantity::PowerPercent}, 51, "20.0"},
+        {{CountQuantity::PowerPercent}, 255, "100.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CountText(c.unit, c.count), c.text) << c.count;
+    // Numbers that are no count's text.
+    const CountUnit timeA{CountQuantity::TimeSeconds, TimeUnit::FamilyA};
+    EXPECT_FALSE(CountShownAs(timeA, 7.65));
+    EXPECT_FALSE(CountShownAs(timeA, 7.6));
+    EXPECT_EQ(CountShownAs(timeA, 7.7), 75);
+    EXPECT_FALSE(CountShownAs({CountQuantity::TimeSeconds, TimeUnit::Short}, 18.0));
 }
 
 TEST(LevelEntry, ArrowsStepFromOneStorableValueToTheNext) {

@@ -331,9 +331,9 @@ TEST_F(EditorTest, ABlockTheModelRefusesChangesNeitherTheControlsNorTheBlock) {
 }
 
 TEST_F(EditorTest, FamilyBAndDShowTheirOverloadLevelsEnabledWithTheirTimeUnit) {
-    Show(TypicalBlockB()); // times 19, 65, 130 counts of 0.077 s
-    EXPECT_EQ(page.edtL1Time->text(), "1.5 S");
-    EXPECT_EQ(page.edtL3Time->text(), "10.0 S");
+    Show(TypicalBlockB());                       // times 19, 65, 130 counts of 0.077 s
+    EXPECT_EQ(page.edtL1Time->text(), "1.46 S"); // two decimals: every 0.077 s count its own text
+    EXPECT_EQ(page.edtL3Time->text(), "10.01 S");
     EXPECT_EQ(page.edtL1Time->maximum(), 18.0);
     for (auto* e : page.LevelEditors())
         EXPECT_TRUE(e->isEnabled());

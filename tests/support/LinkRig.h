@@ -42,8 +42,13 @@ template <class View> struct BasicSessionRig {
 
     // The command buttons as the window maps its input to the commands: the scripted platform's
     // Shift and dialog answers, the view's typed text.
-    session::ButtonCommands buttons{session, {platform, view, [this] { return view.VisibleLogText(); },
-                                              [this] { view.ShowPowerDialog(); }}};
+    session::ButtonCommands buttons{session,
+                                    {platform,
+                                     view,
+                                     [this] { return view.VisibleLogText(); },
+                                     [this] { view.ShowPowerDialog(); },
+                                     {}, // no edits tracked
+                                     {}}};
 
     // The session's parts that tests look at.
     link::LinkState& state = session.Link();

@@ -25,7 +25,7 @@ public:
     std::vector<int> saveFilterIndexes;
     std::vector<std::pair<std::string, std::string>> messageBoxes; // text, caption
     std::deque<bool> confirmAnswers;                               // then confirmWhenUnscripted
-    bool confirmWhenUnscripted = false;
+    bool confirmWhenUnscripted = true;
     std::vector<std::pair<std::string, std::string>> confirmations; // text, caption
     std::vector<std::string> errors;
     std::vector<std::string> debugLines;

@@ -11,7 +11,7 @@ QString OneDecimal(double value) {
 }
 
 QString PowerPercentText(int position) {
-    return OneDecimal(position * 100.0 / 255.0) + " %";
+    return QString::fromStdString(CountText({CountQuantity::PowerPercent}, position)) + " %";
 }
 
 const char* const SensitivityNames[] = {"Ultra High", "High", "Medium", "Low"};
@@ -23,6 +23,7 @@ ParameterEditors::ParameterEditors(EditorControls controls, link::LinkState& sta
     : c_(controls), m_(controls.main), state_(state), platform_(platform) {
     Wire();
     SetLevelEditorRules();
+    WireEditMarks();
 }
 
 void ParameterEditors::SetLevelEditorRules() {
@@ -30,7 +31,8 @@ void ParameterEditors::SetLevelEditorRules() {
     for (widgets::SpinEdit* editor : {m_.edtL1PWM, m_.edtL2PWM, m_.edtL3PWM})
         editor->SetValueRules(
             {[power](double typed) { return SettleLevelValue(power, typed).value; },
-             [power](double current, int steps) { return StepLevelValue(power, current, steps).value; }});
+             [power](double current, int steps) { return StepLevelValue(power, current, steps).value; },
+             [power](double value) { return QString::fromStdString(LevelValueText(power, value)); }});
     for (widgets::SpinEdit* editor : {m_.edtL1Time, m_.edtL2Time, m_.edtL3Time}) {
         // Before any family's view settings the editors are disabled; their values stay as typed.
         editor->SetValueRules(
@@ -39,6 +41,10 @@ void ParameterEditors::SetLevelEditorRules() {
                  if (timeScale_)
                      return StepLevelValue(*timeScale_, current, steps).value;
                  return current + steps * editor->singleStep();
+             },
+             [this](double value) {
+                 return timeScale_ ? QString::fromStdString(LevelValueText(*timeScale_, value))
+                                   : OneDecimal(value);
              }});
     }
 }
@@ -106,7 +112,10 @@ void ParameterEditors::rztr3Change() {
 }
 
 void ParameterEditors::rztr2Change() {
-    c_.familyC.lbl12->setText("ProPTL: " + OneDecimal(c_.familyC.rztr2->value() * 0.1) + " s");
+    c_.familyC.lbl12->setText("ProPTL: " +
+                              QString::fromStdString(CountText({CountQuantity::TimeSeconds, TimeUnit::Tenth},
+                                                               c_.familyC.rztr2->value())) +
+                              " s");
 }
 
 void ParameterEditors::RewriteTravelRightCaption() {

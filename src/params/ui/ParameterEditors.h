@@ -9,10 +9,12 @@
 // back.
 //
 // Files: ParameterEditors.cpp (wiring, caption and copy handlers), SignalModeHandlers.cpp (the
-// overload box and the three signal-mode boxes), ShowOperations.cpp, ApplyOperations.cpp.
+// overload box and the three signal-mode boxes), ShowOperations.cpp, ApplyOperations.cpp,
+// EditMarks.cpp (the marks of unwritten edits).
 
 #include "link/LinkState.h"
 #include "params/BlockLayout.h"
+#include "params/EditBaseline.h"
 #include "params/EditorValues.h"
 #include "params/FamilyEditors.h"
 #include "params/LevelEntry.h"
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <vector>
 
 namespace servo::params::ui {
 
@@ -61,6 +65,11 @@ public:
     // The values the editors hold, as a family's apply reads them.
     EditorState Values(ServoFamily family) const;
 
+    // Unwritten edits (params::EditBaseline): a show takes the values it leaves as the baseline,
+    // EditsWritten the values a Write stored. Changed editors carry the theme's edit mark.
+    bool HasUnwrittenEdits() const;
+    void EditsWritten();
+
     // Caption handlers: rewrite a caption from its control's position.
     void rztrPPMChange();
     void rztrAngleChange();
@@ -89,8 +98,16 @@ public:
     void ckSSRClick(QCheckBox* sender = nullptr);
     void vgckURChange();
 
+signals:
+    // Whether any editor now holds an unwritten edit; sent when that changes.
+    void UnwrittenEditsChanged(bool any);
+
 private:
     void Wire();
+    void WireEditMarks();
+    void TakeBaseline(ServoFamily family);
+    void RefreshEditMarks();
+    std::vector<QWidget*> MarkedControlsOf(std::string_view setting) const;
     // The six level editors keep only values that a store gives back as shown (LevelEntry).
     void SetLevelEditorRules();
     void RewriteTravelRightCaption();
@@ -123,6 +140,9 @@ private:
     Platform& platform_;
     // The time editors' scale: that of the family whose view settings are in force.
     std::optional<LevelScale> timeScale_;
+    EditBaseline baseline_;
+    bool showing_ = false; // a show is putting values in: no marks until it ends
+    bool anyMarked_ = false;
 };
 
 } // namespace servo::params::ui

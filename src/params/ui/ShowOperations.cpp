@@ -37,10 +37,13 @@ BlockOutcome ParameterEditors::ShowBlock(ServoFamily family, std::span<const std
     const BlockOutcome outcome = ShowValues(family, block, values);
     if (outcome != BlockOutcome::Done)
         return outcome;
+    showing_ = true;
     if (EditorPageOf(family) == EditorPage::FamilyC)
         ShowFamilyCPage(values.familyC);
     else
         ShowMainPage(family, values.main);
+    showing_ = false;
+    TakeBaseline(family); // what the editors now show is the servo's (or the file's)
     return outcome;
 }
 
@@ -60,6 +63,9 @@ void ParameterEditors::ShowMainPage(ServoFamily family, const EditorValues& valu
     const FamilyViewSettings view = *ViewSettingsFor(family);
     ApplyViewSettings(view);
     timeScale_ = LevelTimeScale(family);
+    // The family's decimals on every time editor, also where the show leaves its value.
+    for (widgets::SpinEdit* time : {m_.edtL1Time, m_.edtL2Time, m_.edtL3Time})
+        time->RewriteText();
 
     ShowSoftStart(family, values);
     ShowSignalModes(family, values);
