@@ -49,6 +49,14 @@ void QtPlatform::MessageBox(std::string_view text, std::string_view caption) {
     box.exec();
 }
 
+bool QtPlatform::AskYesNo(std::string_view text, std::string_view caption) {
+    QMessageBox box(
+        QMessageBox::Question, QString::fromUtf8(caption.data(), static_cast<int>(caption.size())),
+        QString::fromUtf8(text.data(), static_cast<int>(text.size())), QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtPlatform::ShowError(std::string_view text) {
     QMessageBox::critical(nullptr, "Error", QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The platform seam on Qt: pauses that keep the window answering (app::pump), the clock, the keyboard, the window's file dialogs,
-// message boxes and the debug logging category.
+// The platform seam on Qt: pauses that keep the window answering (app::pump), the clock, the keyboard, the
+// window's file dialogs, message boxes and the debug logging category.
 
 #include "platform/Platform.h"
 
@@ -32,6 +32,7 @@ public:
     std::optional<std::string> OpenFileDialog(int filterIndex) override;
     std::optional<std::string> SaveFileDialog(int filterIndex) override;
     void MessageBox(std::string_view text, std::string_view caption) override;
+    bool AskYesNo(std::string_view text, std::string_view caption) override;
     void ShowError(std::string_view text) override;
     std::uint32_t Random() override;
     void Debug(std::string_view text) override;

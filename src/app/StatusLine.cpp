@@ -4,7 +4,9 @@
 
 namespace servo::app {
 
-std::string StatusText(const LinkStatusFacts& facts) {
+namespace {
+
+std::string LinkText(const LinkStatusFacts& facts) {
     if (facts.adapterReady && facts.servoPresent && facts.family != ServoFamily::FamilyNone) {
         std::string text = "Servo identified: ";
         text += FamilyName(facts.family);
@@ -20,6 +22,15 @@ std::string StatusText(const LinkStatusFacts& facts) {
         return "Adapter found but it cannot be opened (" + facts.openError +
                "). On Linux install the udev rule (see README) and plug it in again.";
     return "No adapter: plug the USB programming adapter in.";
+}
+
+} // namespace
+
+std::string StatusText(const LinkStatusFacts& facts) {
+    std::string text = LinkText(facts);
+    if (!facts.fileName.empty())
+        text += (facts.fileSaved ? " Saved " : " Opened ") + facts.fileName + ".";
+    return text;
 }
 
 std::optional<int> ProgressPercent(std::string_view line) {

@@ -20,6 +20,8 @@ struct LinkStatusFacts {
     bool servoPresent = false;
     ServoFamily family = ServoFamily::FamilyNone;
     std::string servoName{};
+    std::string fileName{}; // the parameter file just opened or saved (its name, no folder); empty: none
+    bool fileSaved = false; // saved rather than opened
 };
 
 std::string StatusText(const LinkStatusFacts& facts);

@@ -1,9 +1,8 @@
 #include "app/TForm1.h"
 
 #include "app/EventPump.h"
-#include "app/ResponsiveDevice.h"
-
 #include "app/LogMirror.h"
+#include "app/ResponsiveDevice.h"
 #include "app/StatusLine.h"
 #include "app/WindowPlacement.h"
 #include "widgets/Artwork.h"
@@ -12,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QScreen>
 
 namespace servo::app {
@@ -184,9 +184,10 @@ void TForm1::BuildComponents(link::HidEnumerator& enumerator) {
     reachCheck_->setSingleShot(true);
     reachCheck_->setInterval(DragSettleMs);
     connect(reachCheck_, &QTimer::timeout, this, &TForm1::KeepBannersInReach);
-    responsive_ = std::make_unique<link::WrappingEnumerator>(enumerator, [](std::unique_ptr<link::HidDevice> device) {
-        return std::make_unique<ResponsiveDevice>(std::move(device));
-    });
+    responsive_ =
+        std::make_unique<link::WrappingEnumerator>(enumerator, [](std::unique_ptr<link::HidDevice> device) {
+            return std::make_unique<ResponsiveDevice>(std::move(device));
+        });
     jv1 = new HidControllerComponent(
         *responsive_, [this] { session_->WatchDevices(); }, this);
     session_ = std::make_unique<session::Session>(jv1->Enumerator(), platform_, *tmr1, *tmr2,
@@ -252,8 +253,8 @@ void TForm1::CommandRunning(bool running) {
 
 void TForm1::KeepAnsweringDuringCommands() {
     answeringDuringCommands_ = true;
-    pump::SetPolicy({[this] { return session_ && session_->CommandRunning(); },
-                     [this] { FlushProgress(false); }});
+    pump::SetPolicy(
+        {[this] { return session_ && session_->CommandRunning(); }, [this] { FlushProgress(false); }});
 }
 
 void TForm1::FormCreate() {
@@ -461,14 +462,18 @@ void TForm1::RepaintVisibleLog() {
 
 void TForm1::UpdateStatus() {
     const link::LinkState& link = session_->Link();
-    const LinkStatusFacts facts{.adapterListed = jv1->AdapterListed(),
-                                .adapterTaken = link.AdapterDevice != nullptr,
-                                .adapterReady = link.AdapterReady,
-                                .openError = session_->Watcher().LastOpenError(),
-                                .servoPresent = link.ServoPresent,
-                                .family = link.CurrentFamily,
-                                .servoName = link.ServoName};
-    const QString text = QString::fromLatin1(StatusText(facts).c_str());
+    LinkStatusFacts facts{.adapterListed = jv1->AdapterListed(),
+                          .adapterTaken = link.AdapterDevice != nullptr,
+                          .adapterReady = link.AdapterReady,
+                          .openError = session_->Watcher().LastOpenError(),
+                          .servoPresent = link.ServoPresent,
+                          .family = link.CurrentFamily,
+                          .servoName = QString::fromLatin1(link.ServoName.c_str()).toStdString()};
+    if (const auto& file = buttons_->LastFile()) {
+        facts.fileName = QFileInfo(QString::fromStdString(file->path)).fileName().toStdString();
+        facts.fileSaved = file->kind == session::FileEvent::Saved;
+    }
+    const QString text = QString::fromUtf8(StatusText(facts).c_str());
     if (lblStatus->text() != text)
         lblStatus->setText(text);
 }

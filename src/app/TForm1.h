@@ -6,8 +6,8 @@
 // session, which owns the working state and the subsystems.
 
 #include "app/HidControllerComponent.h"
-#include "link/ForwardingDevice.h"
 #include "firmware/UpdateView.h"
+#include "link/ForwardingDevice.h"
 #include "link/LinkView.h"
 #include "params/ui/FamilyCPage.h"
 #include "params/ui/MainParamPage.h"
@@ -26,22 +26,22 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 namespace servo::app {
 
 inline constexpr const char* ProgramVersion = "V3.0.0";
+// The entries' order is the one session/ButtonCommands.h counts by; each label is shown with its pattern.
 inline constexpr const char* OpenDialogFilter =
-    "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc";
+    "Servo parameter file|*.svo|Servo firmware file|*.sfw|Service dump|*.svc";
 // The update's progress lines reach the logs at most this often while the window answers.
 inline constexpr int ProgressBatchMs = 100;
 // A close asked for while the session works is tried again this often until it is idle.
 inline constexpr int CloseRetryMs = 100;
-inline constexpr const char* SaveDialogFilter =
-    "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc";
+inline constexpr const char* SaveDialogFilter = "Servo parameter file|*.svo|Service dump|*.svc";
 
 class TForm1 : public QWidget, public link::LinkView, public firmware::UpdateView {
     Q_OBJECT

@@ -102,6 +102,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "-y" || arg == "--yes") {
             if (!flag(options.yes))
                 return Usage("option '" + arg + "' takes no value");
+        } else if (arg == "--force") {
+            if (!flag(options.force))
+                return Usage("option '" + arg + "' takes no value");
         } else if (arg == "--json") {
             if (!flag(options.json))
                 return Usage("option '" + arg + "' takes no value");
@@ -149,6 +152,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return Usage("-o is an option of 'read' only");
     if (options.json && options.command != Command::Read)
         return Usage("--json is an option of 'read' only");
+    if (options.force && options.command != Command::Write)
+        return Usage("--force is an option of 'write' only");
     if (options.simSave && !options.sim)
         return Usage("--sim-save needs --sim");
     if (options.command == Command::Set) {
@@ -204,6 +209,8 @@ Options:
   -y, --yes            change the servo without asking; without it, a command that
                        changes the servo asks on the terminal, and refuses when standard
                        input is not a terminal
+      --force          write: write a parameter file that holds another servo's name
+                       (without it, such a file is refused; --yes does not do this)
       --sim=FAMILY     use the simulated adapter, servo and boot loader instead of the
                        hardware: FAMILY is A, B, C, D, E, none (no servo) or absent (no
                        adapter); their state lasts one run

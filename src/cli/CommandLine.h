@@ -29,7 +29,8 @@ struct Options {
     std::optional<std::string> output;  // read -o FILE
     bool json = false;
     bool yes = false;
-    std::optional<std::string> sim;     // A..E, none, absent
+    bool force = false;             // write: a parameter file of another servo (its name differs) is written
+    std::optional<std::string> sim; // A..E, none, absent
     std::optional<std::string> simSave; // a folder
     bool trace = false;
     bool help = false;

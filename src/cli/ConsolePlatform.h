@@ -24,6 +24,8 @@ public:
     std::optional<std::string> OpenFileDialog(int) override { return std::nullopt; }
     std::optional<std::string> SaveFileDialog(int) override { return std::nullopt; }
     void MessageBox(std::string_view text, std::string_view caption) override;
+    // The command line asks its own questions (--yes, --force): the platform answers No.
+    bool AskYesNo(std::string_view, std::string_view) override { return false; }
     void ShowError(std::string_view text) override;
     std::uint32_t Random() override { return static_cast<std::uint32_t>(random_()); }
     void Debug(std::string_view text) override;

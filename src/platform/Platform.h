@@ -38,6 +38,9 @@ public:
     // A message box without an owner window, with one OK button.
     virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
 
+    // A question with Yes and No buttons (No preselected), without an owner window: true for Yes.
+    virtual bool AskYesNo(std::string_view text, std::string_view caption) = 0;
+
     // The standard error display: reports an error that ended an operation.
     virtual void ShowError(std::string_view text) = 0;
 

@@ -14,16 +14,32 @@
 #include "session/Session.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace servo::session {
 
-// The open dialog's entries, counted from 1, and the save dialog's parameter file entry.
+// The open dialog's entries, counted from 1, and the save dialog's parameter file entry (the
+// window's filters, app/TForm1.h, list them in this order).
 inline constexpr int ParameterFileFilter = 1;
 inline constexpr int FirmwareFileFilter = 2;
 inline constexpr int ServiceDumpFilter = 3;
+// What Save adds to a name chosen without an extension, so that Open's filter shows the file.
+inline constexpr const char* ParameterFileExtension = ".svo";
+// The caption of the question whether to open a file of another servo.
+inline constexpr const char* OtherServoCaption = "Parameter file of another servo";
 // Read with Shift held and this keyword in the visible log opens the power settings dialog.
 inline constexpr const char* PowerDialogKeyword = "wemba";
+
+// The path with ".svo" added when its file name has no extension; any other path as it is.
+std::string WithParameterFileExtension(const std::string& path);
+
+// The file the window last opened or saved, for the status line.
+struct FileEvent {
+    enum Kind { Opened, Saved };
+    std::string path;
+    Kind kind = Opened;
+};
 
 struct ButtonInput {
     Platform& platform;                          // Shift and the file dialogs
@@ -38,14 +54,20 @@ public:
 
     void Read();
     void Write(); // with Shift held: the block of a service dump
-    void Open();
-    void Save(); // with Shift held: a keyword in the log first
+    void Open();  // a file of another servo only after the user said yes
+    // With Shift held: a keyword in the log first. With nothing to save, says so before the
+    // dialog; a name without an extension gets ".svo".
+    void Save();
     results::UpdateResult UpdateFirmware();
     void RestoreDefaults() { session_.RestoreDefaults(); }
+
+    // The file last opened or saved; nothing before the first.
+    const std::optional<FileEvent>& LastFile() const { return lastFile_; }
 
 private:
     Session& session_;
     ButtonInput input_;
+    std::optional<FileEvent> lastFile_;
 };
 
 } // namespace servo::session

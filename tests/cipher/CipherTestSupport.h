@@ -65,6 +65,7 @@ public:
     bool ShiftHeld() override { return false; }
     std::optional<std::string> OpenFileDialog(int) override { return std::nullopt; }
     std::optional<std::string> SaveFileDialog(int) override { return std::nullopt; }
+    bool AskYesNo(std::string_view, std::string_view) override { return false; }
     void ShowError(std::string_view) override {}
     std::uint32_t Random() override { return 0; }
     void Debug(std::string_view) override {}

@@ -24,6 +24,8 @@ public:
     std::vector<int> openFilterIndexes;
     std::vector<int> saveFilterIndexes;
     std::vector<std::pair<std::string, std::string>> messageBoxes; // text, caption
+    std::deque<bool> yesNoAnswers;                                 // empty: No
+    std::vector<std::string> questions;                            // the yes/no questions asked
     std::vector<std::string> errors;
     std::vector<std::string> debugLines;
     std::deque<std::uint32_t> randoms; // scripted values; then a fixed sequence
@@ -54,6 +56,14 @@ public:
     }
     void MessageBox(std::string_view text, std::string_view caption) override {
         messageBoxes.emplace_back(std::string(text), std::string(caption));
+    }
+    bool AskYesNo(std::string_view text, std::string_view) override {
+        questions.emplace_back(text);
+        if (yesNoAnswers.empty())
+            return false;
+        const bool yes = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return yes;
     }
     void ShowError(std::string_view text) override { errors.emplace_back(text); }
     std::uint32_t Random() override {
