@@ -154,6 +154,8 @@ TEST(ServoFiles, AFileWithoutANameOpensAsBefore) {
 TEST(ServoFiles, SaveAfterAServoSwapWritesNoByteOfTheEarlierBlock) {
     TempDir dir;
     ServoAtHand at(ServoFamily::FamilyB);
+    // The FamilyB servo's block in the working block, as a Write or the command line's read -o leaves it.
+    at.rig.session.PutWorkingBlock(ServoFamily::FamilyB, at.servo->block);
     const std::vector<std::uint8_t> b = at.Save(dir.File("b.svo"));
     ASSERT_EQ(b.size(), 95u);
     ASSERT_EQ(b[93], 0x56);
