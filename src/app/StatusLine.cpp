@@ -33,7 +33,9 @@ std::string PlainStatusText(const LinkStatusFacts& facts) {
 } // namespace
 
 std::string StatusText(const LinkStatusFacts& facts) {
-    const std::string text = PlainStatusText(facts);
+    std::string text = PlainStatusText(facts);
+    if (!facts.fileName.empty())
+        text += (facts.fileSaved ? " Saved " : " Opened ") + facts.fileName + ".";
     return facts.simulated ? "Demo, simulated adapter. " + text : text;
 }
 

@@ -24,6 +24,8 @@ struct LinkStatusFacts {
     // A servo that Read recognised and the poll does not identify (FamilyE); FamilyNone: none.
     ServoFamily recognisedByRead = ServoFamily::FamilyNone;
     bool simulated = false; // the demo's simulated adapter, not hardware
+    std::string fileName{}; // the parameter file just opened or saved (its name, no folder); empty: none
+    bool fileSaved = false; // saved rather than opened
 };
 
 std::string StatusText(const LinkStatusFacts& facts);

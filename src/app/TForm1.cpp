@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QScreen>
 
 namespace servo::app {
@@ -503,17 +504,21 @@ void TForm1::UpdateStatus() {
     gate_->Follow(link.AdapterReady, link.ServoPresent);
     if (!link.AdapterReady || link.ServoPresent)
         recognisedByRead_ = ServoFamily::FamilyNone;
-    const LinkStatusFacts facts{.adapterListed = jv1->AdapterListed(),
-                                .adapterTaken = link.AdapterDevice != nullptr,
-                                .adapterReady = link.AdapterReady,
-                                .pollStopped = !tmr1->isActive() && !tmr2->isActive(),
-                                .openError = session_->Watcher().LastOpenError(),
-                                .servoPresent = link.ServoPresent,
-                                .family = link.CurrentFamily,
-                                .servoName = link.ServoName,
-                                .recognisedByRead = recognisedByRead_,
-                                .simulated = simulated_};
-    const QString text = QString::fromLatin1(StatusText(facts).c_str());
+    LinkStatusFacts facts{.adapterListed = jv1->AdapterListed(),
+                          .adapterTaken = link.AdapterDevice != nullptr,
+                          .adapterReady = link.AdapterReady,
+                          .pollStopped = !tmr1->isActive() && !tmr2->isActive(),
+                          .openError = session_->Watcher().LastOpenError(),
+                          .servoPresent = link.ServoPresent,
+                          .family = link.CurrentFamily,
+                          .servoName = QString::fromLatin1(link.ServoName.c_str()).toStdString(),
+                          .recognisedByRead = recognisedByRead_,
+                          .simulated = simulated_};
+    if (const auto& file = buttons_->LastFile()) {
+        facts.fileName = QFileInfo(QString::fromStdString(file->path)).fileName().toStdString();
+        facts.fileSaved = file->kind == session::FileEvent::Saved;
+    }
+    const QString text = QString::fromUtf8(StatusText(facts).c_str());
     if (lblStatus->text() != text)
         lblStatus->setText(text);
 }

@@ -35,14 +35,14 @@
 namespace servo::app {
 
 inline constexpr const char* ProgramVersion = "V3.0.0";
+// The entries' order is the one session/ButtonCommands.h counts by; each label is shown with its pattern.
 inline constexpr const char* OpenDialogFilter =
-    "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc";
+    "Servo parameter file|*.svo|Servo firmware file|*.sfw|Service dump|*.svc";
 // The update's progress lines reach the logs at most this often while the window answers.
 inline constexpr int ProgressBatchMs = 100;
 // A close asked for while the session works is tried again this often until it is idle.
 inline constexpr int CloseRetryMs = 100;
-inline constexpr const char* SaveDialogFilter =
-    "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc";
+inline constexpr const char* SaveDialogFilter = "Servo parameter file|*.svo|Service dump|*.svc";
 
 class TForm1 : public QWidget, public link::LinkView, public firmware::UpdateView {
     Q_OBJECT

@@ -152,6 +152,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return Usage("-o is an option of 'read' only");
     if (options.json && options.command != Command::Read)
         return Usage("--json is an option of 'read' only");
+    if (options.force && options.command != Command::Write && options.command != Command::Flash)
+        return Usage("--force is an option of 'write' and 'flash' only");
     if (options.simSave && !options.sim)
         return Usage("--sim-save needs --sim");
     if (options.command == Command::Set) {
@@ -209,8 +211,9 @@ Options:
   -y, --yes            change the servo without asking; without it, a command that
                        changes the servo asks on the terminal, and refuses when standard
                        input is not a terminal
-      --force          flash: flash even a file whose model code is not the boot
-                       loader's (without it, such a file is not flashed)
+      --force          write: write a parameter file that holds another servo's name;
+                       flash: flash a file whose model code is not the boot
+                       loader's (without it, either is refused; --yes does not do this)
       --sim=FAMILY     use the simulated adapter, servo and boot loader instead of the
                        hardware: FAMILY is A, B, C, D, E, none (no servo) or absent (no
                        adapter); their state lasts one run

@@ -29,7 +29,7 @@ struct Options {
     std::optional<std::string> output;  // read -o FILE
     bool json = false;
     bool yes = false;
-    bool force = false; // flash: even a file whose model code is not the boot loader's
+    bool force = false; // write: another servo's parameter file; flash: another model's firmware
     std::optional<std::string> sim;     // A..E, none, absent
     std::optional<std::string> simSave; // a folder
     bool trace = false;

@@ -197,9 +197,7 @@ int CommandRunner::Read() {
     }
     // The window's Save, had the editors just shown this block: the block goes to ParamBlock,
     // Save lays the editors over it and writes the file.
-    auto paramBlock = session_.ParamBlock();
-    std::fill(paramBlock.begin(), paramBlock.end(), 0);
-    std::copy(read_.block.begin(), read_.block.end(), paramBlock.begin());
+    session_.PutWorkingBlock(family, read_.block);
     const results::SaveResult saved = session_.Save(path, view_);
     if (saved.outcome != results::SaveOutcome::Saved)
         return Failed(saved, "cannot write " + path + ".");
@@ -228,8 +226,13 @@ int CommandRunner::Write() {
             return Refuse(path + ": " + file.error);
         view_.Editors().Values() = *file.editors;
     } else {
-        // The window's Open: refused for the wrong size or FamilyB marker, else shown.
-        const results::OpenResult opened = session_.Open(path);
+        // The window's Open: refused for the wrong size or FamilyB marker, else shown. A file of
+        // another servo is taken only with --force (--yes answers the question to write, not this).
+        const results::OpenResult opened = session_.Open(
+            path, options_.force ? files::OtherServoFile::Accepted : files::OtherServoFile::Refused);
+        if (opened.outcome == results::OpenOutcome::OtherServo)
+            return Refuse(path + " holds the parameters of the servo " + Latin1ToUtf8(opened.fileName) +
+                          ", not of " + ServoDescription() + "; give --force to write it anyway.");
         if (opened.outcome != results::OpenOutcome::Shown)
             return Failed(opened, path + " is not a parameter file of " + FamilyName() + ".");
     }
@@ -323,8 +326,9 @@ int CommandRunner::Import() {
         return ExitFailed;
     const results::DumpWriteResult written = session_.WriteServiceDump(path);
     LetPollRestart();
-    return written.outcome == results::DumpWriteOutcome::Done ? ExitDone
-                                                              : Failed(written, "The service dump was not written.");
+    return written.outcome == results::DumpWriteOutcome::Done
+               ? ExitDone
+               : Failed(written, "The service dump was not written.");
 }
 
 int CommandRunner::Flash() {

@@ -28,7 +28,7 @@ ParameterFiles::ParameterFiles(link::LinkState& state, std::span<std::uint8_t, P
     : state_(state), paramBlock_(paramBlock), adapter_(adapter), log_(log), parameters_(parameters),
       platform_(platform), disk_(disk) {}
 
-results::OpenResult ParameterFiles::Open(const std::string& path) {
+results::OpenResult ParameterFiles::Open(const std::string& path, OtherServoFile otherServo) {
     using results::OpenOutcome;
     const link::FamilyDescription& d = link::Describe(state_.CurrentFamily);
     auto announced = [this](results::OpenResult result) {
@@ -47,7 +47,15 @@ results::OpenResult ParameterFiles::Open(const std::string& path) {
     if ((d.fileMarker == link::FileMarker::Refused && marked) ||
         (d.fileMarker == link::FileMarker::Required && !marked))
         return announced({OpenOutcome::WrongFile, {}});
+    // A file of another servo (FamilyA and FamilyC files carry no family mark, but the name).
+    if (d.identityInBlock && !state_.ServoName.empty() && otherServo == OtherServoFile::Refused) {
+        const std::string fileName = link::TakeServoName(
+            std::span<const std::uint8_t>(file.bytes).subspan(d.identityInBlock->name, 8));
+        if (!fileName.empty() && fileName != state_.ServoName)
+            return announced(results::OpenResult::ForOtherServo(fileName, state_.ServoName));
+    }
     std::copy(file.bytes.begin(), file.bytes.end(), paramBlock_.begin());
+    blockFamily_ = d.family;
     if (d.hasEditors)
         parameters_.ShowBlock(d.family, paramBlock_.first(d.blockSize));
     return {OpenOutcome::Shown, {}};
@@ -64,21 +72,33 @@ results::SaveResult ParameterFiles::Save(const std::string& path, link::EditorIn
         // Nothing to write: an existing file keeps its contents and none is created.
         return announced({SaveOutcome::NothingToSave, {}});
     }
+    if (blockFamily_ != ServoFamily::FamilyNone && blockFamily_ != d.family) {
+        // An earlier servo's block of another family: none of its bytes reach this family's file.
+        std::fill(paramBlock_.begin(), paramBlock_.end(), 0);
+    }
+    blockFamily_ = d.family;
     editors.ApplyEditors(d.family, paramBlock_.first(d.blockSize));
+    std::vector<std::uint8_t> bytes(d.fileSize, 0);
+    std::copy(paramBlock_.begin(), paramBlock_.begin() + d.blockSize, bytes.begin());
     if (d.fileMarker == link::FileMarker::Required)
-        std::copy(FamilyBMarker.begin(), FamilyBMarker.end(), paramBlock_.begin() + FamilyBMarkerAt);
-    const std::vector<std::uint8_t> bytes(paramBlock_.begin(), paramBlock_.begin() + d.fileSize);
+        std::copy(FamilyBMarker.begin(), FamilyBMarker.end(), bytes.begin() + FamilyBMarkerAt);
     std::string error = WriteFileAtomically(cipher::PathFromUtf8(path), bytes, disk_);
     if (!error.empty())
         return announced({SaveOutcome::WriteFailed, "Cannot create file \"" + path + "\". " + error});
     return {SaveOutcome::Saved, {}};
 }
 
+void ParameterFiles::PutWorkingBlock(ServoFamily family, std::span<const std::uint8_t> block) {
+    std::fill(paramBlock_.begin(), paramBlock_.end(), 0);
+    std::copy_n(block.begin(), std::min(block.size(), paramBlock_.size()), paramBlock_.begin());
+    blockFamily_ = family;
+}
+
 std::optional<SaveKeyword> SaveKeywordIn(std::string_view logText) {
     static constexpr std::pair<const char*, SaveKeyword> Keywords[] = {
-        {"kv271", SaveKeyword::ChooseFamilyD},   {"kv614", SaveKeyword::ChooseFamilyA},
-        {"kv615", SaveKeyword::ChooseFamilyB},   {"kvtra", SaveKeyword::ShowFamilyCPage},
-        {"kvpim", SaveKeyword::LogDisplayTest},  {"kvdanor", SaveKeyword::ResetAdapter},
+        {"kv271", SaveKeyword::ChooseFamilyD},  {"kv614", SaveKeyword::ChooseFamilyA},
+        {"kv615", SaveKeyword::ChooseFamilyB},  {"kvtra", SaveKeyword::ShowFamilyCPage},
+        {"kvpim", SaveKeyword::LogDisplayTest}, {"kvdanor", SaveKeyword::ResetAdapter},
         {"kvhumb", SaveKeyword::RedLed},
     };
     for (const auto& [text, keyword] : Keywords)

@@ -30,9 +30,9 @@ inline constexpr std::size_t FamilyBMarkerAt = ParameterFileSize - FamilyBMarker
 
 // The service keywords: typed into the visible log, they change what Save with Shift held does.
 enum class SaveKeyword {
-    ChooseFamilyD, // "kv271": work with FamilyD's editors without a servo
-    ChooseFamilyA, // "kv614"
-    ChooseFamilyB, // "kv615"
+    ChooseFamilyD,   // "kv271": work with FamilyD's editors without a servo
+    ChooseFamilyA,   // "kv614"
+    ChooseFamilyB,   // "kv615"
     ShowFamilyCPage, // "kvtra": the FamilyC page with a blank block
     LogDisplayTest,  // "kvpim": the visible log counts to 99 %
     ResetAdapter,    // "kvdanor": the reset sequence
@@ -45,6 +45,12 @@ std::optional<SaveKeyword> SaveKeywordIn(std::string_view logText);
 // Whether the keyword takes the Save's place (all but RedLed, after which the Save goes on).
 bool EndsSave(SaveKeyword keyword);
 
+// Whether Open goes on with a file that names another servo than the one identified.
+enum class OtherServoFile {
+    Refused,  // Open returns OtherServo with both names and replaces nothing
+    Accepted, // the user confirmed: the file is shown
+};
+
 class ParameterFiles {
 public:
     // Save writes through `disk` (the system's; a test's can run full).
@@ -52,10 +58,18 @@ public:
                    link::AdapterLink& adapter, link::MessageLog& log, link::ParameterDisplay& parameters,
                    Platform& platform, Disk& disk = SystemDisk());
 
-    // Shows the parameter file at `path` (UTF-8) for the current family.
-    results::OpenResult Open(const std::string& path);
-    // Lays the editors over the working block and stores it at `path` (UTF-8).
+    // Shows the parameter file at `path` (UTF-8) for the current family. A file that holds a
+    // servo name (the family's identity offsets) other than the identified servo's is refused
+    // unless `otherServo` accepts it; a file without a name, or no servo identified, opens as is.
+    results::OpenResult Open(const std::string& path, OtherServoFile otherServo = OtherServoFile::Refused);
+    // Lays the editors over the working block and stores it at `path` (UTF-8): the current
+    // family's block only (the rest of the file zero; the FamilyB marker for FamilyB). A working
+    // block that holds another family's block is not carried over: the editors are laid over zeros.
     results::SaveResult Save(const std::string& path, link::EditorInput& editors);
+    // The working block now holds a block of `family` (a Write or a service dump put the servo's there).
+    void WorkingBlockTaken(ServoFamily family) { blockFamily_ = family; }
+    // Puts `block` of `family` into the working block (the rest zero), as Save's basis.
+    void PutWorkingBlock(ServoFamily family, std::span<const std::uint8_t> block);
     // Does what a service keyword asks.
     void RunKeyword(SaveKeyword keyword);
 
@@ -70,6 +84,8 @@ private:
     link::ParameterDisplay& parameters_;
     Platform& platform_;
     Disk& disk_;
+    // Whose block the working block holds (Open, Save, Write, the dump import); none: not known yet.
+    ServoFamily blockFamily_ = ServoFamily::FamilyNone;
 };
 
 } // namespace servo::files

@@ -26,6 +26,11 @@ std::string WriteErrorLine(std::uint8_t reply, std::size_t line) {
 
 } // namespace
 
+std::string OtherServoText(const OpenResult& result) {
+    return "The file holds the parameters of the servo \"" + result.fileName +
+           "\", the servo on the adapter is \"" + result.servoName + "\".";
+}
+
 Announcement Messages(const ReadResult& result) {
     switch (result.outcome) {
     case ReadOutcome::NotReady:
@@ -105,8 +110,14 @@ Announcement Messages(const OpenResult& result) {
     switch (result.outcome) {
     case OpenOutcome::Unreadable:
         return {Step::ErrorBox(result.error)};
-    case OpenOutcome::WrongFile:
-        return Line("Incorrect config file,please check it.");
+    case OpenOutcome::WrongFile: {
+        Announcement a = Line("Incorrect config file,please check it.");
+        if (!result.error.empty())
+            a.insert(a.begin(), Step::LogLine(result.error));
+        return a;
+    }
+    case OpenOutcome::OtherServo:
+        return Line(OtherServoText(result));
     case OpenOutcome::Busy:
     case OpenOutcome::Shown:
         break;

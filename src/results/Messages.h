@@ -43,6 +43,9 @@ Announcement Messages(const OpenResult& result);
 Announcement Messages(const SaveResult& result);
 Announcement Messages(const UpdateResult& result);
 
+// The line that tells of a file of another servo (OpenOutcome::OtherServo), with both names.
+std::string OtherServoText(const OpenResult& result);
+
 // Whether the announcement tells the user anything (a line or an error; the LED alone does not).
 bool TellsUser(const Announcement& announcement);
 

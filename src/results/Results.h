@@ -33,8 +33,8 @@ struct ReadResult {
                std::vector<std::uint8_t> block = {})
         : outcome(outcome), family(family), block(std::move(block)) {}
     ReadOutcome outcome;
-    ServoFamily family; // the family read (or polled)
-    std::vector<std::uint8_t> block;             // the block shown (Shown, PolledShown)
+    ServoFamily family;              // the family read (or polled)
+    std::vector<std::uint8_t> block; // the block shown (Shown, PolledShown)
 };
 
 // Write: read the servo's block again, lay the editor values over it and write it back.
@@ -76,14 +76,26 @@ enum class OpenOutcome {
     Busy,
     Shown,      // the file's block replaced the working block and is shown (if the family has editors)
     Unreadable, // the file could not be read: an error was shown
-    WrongFile,  // not a parameter file of the current family (size or marker)
+    WrongFile,  // not a parameter file of the current family (size, marker, a settings document's family)
+    OtherServo, // the file names another servo than the one identified: nothing replaced (fileName,
+                // servoName); opened again with the mismatch accepted, it is shown
 };
 
 struct OpenResult {
     OpenResult(OpenOutcome outcome = OpenOutcome::WrongFile, std::string error = {})
         : outcome(outcome), error(std::move(error)) {}
     OpenOutcome outcome;
-    std::string error; // Unreadable: why
+    std::string error;     // Unreadable: why; WrongFile: why, when a settings document was refused
+    std::string fileName;  // OtherServo: the servo name the file holds
+    std::string servoName; // OtherServo: the identified servo's name
+
+    static OpenResult ForOtherServo(std::string fileName, std::string servoName) {
+        OpenResult r{OpenOutcome::OtherServo};
+        r.fileName = std::move(fileName);
+        r.servoName = std::move(servoName);
+        return r;
+    }
+    bool operator==(const OpenResult&) const = default;
 };
 
 // Save: store the parameters shown in a parameter file.
@@ -121,8 +133,8 @@ enum class UpdateOutcome {
 };
 
 struct UpdateResult {
-    UpdateResult(UpdateOutcome outcome = UpdateOutcome::NotReady, std::string reason = {}, std::size_t line = 0,
-                 std::optional<std::uint8_t> reply = std::nullopt)
+    UpdateResult(UpdateOutcome outcome = UpdateOutcome::NotReady, std::string reason = {},
+                 std::size_t line = 0, std::optional<std::uint8_t> reply = std::nullopt)
         : outcome(outcome), reason(std::move(reason)), line(line), reply(reply) {}
     UpdateOutcome outcome;
     std::string reason;                // Refused: the pre-flight's line

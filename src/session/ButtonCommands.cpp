@@ -1,6 +1,8 @@
 #include "session/ButtonCommands.h"
 
 #include "files/ParameterFiles.h"
+#include "link/FamilyTable.h"
+#include "results/Messages.h"
 
 namespace servo::session {
 
@@ -35,8 +37,16 @@ void ButtonCommands::Write() {
 void ButtonCommands::Open() {
     if (!session_.Idle() || !MayDiscardEdits(DiscardForOpen))
         return;
-    if (const auto path = input_.platform.OpenFileDialog(ParameterFileFilter))
-        session_.Open(*path);
+    const auto path = input_.platform.OpenFileDialog(ParameterFileFilter);
+    if (!path)
+        return;
+    results::OpenResult opened = session_.Open(*path);
+    // A file of another servo is shown only when the user says so.
+    if (opened.outcome == results::OpenOutcome::OtherServo &&
+        input_.platform.Confirm(results::OtherServoText(opened) + " Open it anyway?", OtherServoCaption))
+        opened = session_.Open(*path, files::OtherServoFile::Accepted);
+    if (opened.outcome == results::OpenOutcome::Shown)
+        lastFile_ = {*path, FileEvent::Opened};
 }
 
 void ButtonCommands::RestoreDefaults() {
@@ -59,8 +69,26 @@ void ButtonCommands::Save() {
                 return;
         }
     }
-    if (const auto path = input_.platform.SaveFileDialog(ParameterFileFilter))
-        session_.Save(*path, input_.editors);
+    if (!link::Describe(session_.Link().CurrentFamily).hasEditors) {
+        // Nothing to save is told before a file is asked for (no file is looked at).
+        session_.Save({}, input_.editors);
+        return;
+    }
+    if (const auto chosen = input_.platform.SaveFileDialog(ParameterFileFilter)) {
+        const std::string path = WithParameterFileExtension(*chosen);
+        if (session_.Save(path, input_.editors).outcome == results::SaveOutcome::Saved)
+            lastFile_ = {path, FileEvent::Saved};
+    }
+}
+
+std::string WithParameterFileExtension(const std::string& path) {
+    const std::size_t nameAt = path.find_last_of("/\\");
+    const std::string_view name = std::string_view(path).substr(nameAt == std::string::npos ? 0 : nameAt + 1);
+    // A name of its own extension keeps it (".json", ".svc"); a leading dot starts no extension.
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size())
+        return path;
+    return path + ParameterFileExtension;
 }
 
 firmware::UpdateDecisions AskingDecisions(Platform& platform) {

@@ -19,10 +19,15 @@
 
 namespace servo::session {
 
-// The open dialog's entries, counted from 1, and the save dialog's parameter file entry.
+// The open dialog's entries, counted from 1, and the save dialog's parameter file entry (the
+// window's filters, app/TForm1.h, list them in this order).
 inline constexpr int ParameterFileFilter = 1;
 inline constexpr int FirmwareFileFilter = 2;
 inline constexpr int ServiceDumpFilter = 3;
+// What Save adds to a name chosen without an extension, so that Open's filter shows the file.
+inline constexpr const char* ParameterFileExtension = ".svo";
+// The caption of the question whether to open a file of another servo.
+inline constexpr const char* OtherServoCaption = "Parameter file of another servo";
 // Read with Shift held and this keyword in the visible log opens the power settings dialog.
 inline constexpr const char* PowerDialogKeyword = "wemba";
 // The update's questions (Platform::Confirm): after the summary, and where the file's model code
@@ -34,6 +39,16 @@ inline constexpr const char* MismatchQuestion = "Flash this file anyway?";
 
 // The window's decisions on the update: each question asked through Platform::Confirm.
 firmware::UpdateDecisions AskingDecisions(Platform& platform);
+
+// The path with ".svo" added when its file name has no extension; any other path as it is.
+std::string WithParameterFileExtension(const std::string& path);
+
+// The file the window last opened or saved, for the status line.
+struct FileEvent {
+    enum Kind { Opened, Saved };
+    std::string path;
+    Kind kind = Opened;
+};
 
 struct ButtonInput {
     Platform& platform;                          // Shift and the file dialogs
@@ -62,13 +77,18 @@ public:
     // Nothing when Shift and the keyword opened the power dialog instead.
     std::optional<results::ReadResult> Read();
     void Write(); // with Shift held: the block of a service dump
-    void Open();
-    void Save(); // with Shift held: a keyword in the log first
+    void Open(); // a file of another servo only after the user said yes
+    // With Shift held: a keyword in the log first. With nothing to save, says so before the
+    // dialog; a name without an extension gets ".svo".
+    void Save();
     // The file dialog first; the summary and the model mismatch are asked through the platform.
     results::UpdateResult UpdateFirmware();
     void RestoreDefaults();
     // Whether the window may close: no unwritten edits, or the user lets them go.
     bool MayExit();
+
+    // The file last opened or saved; nothing before the first.
+    const std::optional<FileEvent>& LastFile() const { return lastFile_; }
 
 private:
     // No unwritten edits, or the user answered yes to the question (asked only while idle).
@@ -76,6 +96,7 @@ private:
 
     Session& session_;
     ButtonInput input_;
+    std::optional<FileEvent> lastFile_;
 };
 
 } // namespace servo::session

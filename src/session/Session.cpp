@@ -12,7 +12,8 @@ Session::Session(link::HidEnumerator& hid, Platform& platform, Timer& pollTimer,
       commands_({link_, paramBlock_, transport_, adapter_, poll_, views.log, views.identity, views.parameters,
                  views.commandBar, platform, pollTimer, restartTimer, xs1_}),
       files_(link_, paramBlock_, adapter_, views.log, views.parameters, platform, disk),
-      update_(link_, transport_, adapter_, views.log, xs1_, platform, pollTimer, [this] { commands_.Read(); }) {
+      update_(link_, transport_, adapter_, views.log, xs1_, platform, pollTimer,
+              [this] { commands_.Read(); }) {
     watcher_.SetListener(&adapter_);
 }
 
@@ -84,13 +85,25 @@ results::ReadResult Session::Read() {
 }
 
 results::WriteResult Session::Write(link::EditorInput& editors) {
-    return RunCommand(results::WriteResult{results::WriteOutcome::Busy},
-                      [this, &editors] { return commands_.Write(editors); });
+    return RunCommand(results::WriteResult{results::WriteOutcome::Busy}, [this, &editors] {
+        const results::WriteResult written = commands_.Write(editors);
+        // The servo's block was read into the working block before the write.
+        if (written.outcome == results::WriteOutcome::Done ||
+            written.outcome == results::WriteOutcome::WriteFailed)
+            files_.WorkingBlockTaken(link_.CurrentFamily);
+        return written;
+    });
 }
 
 results::DumpWriteResult Session::WriteServiceDump(const std::optional<std::string>& path) {
-    return RunCommand(results::DumpWriteResult{results::DumpWriteOutcome::Busy},
-                      [this, &path] { return commands_.WriteServiceDump(path); });
+    return RunCommand(results::DumpWriteResult{results::DumpWriteOutcome::Busy}, [this, &path] {
+        const results::DumpWriteResult written = commands_.WriteServiceDump(path);
+        // The dump's block was imported into the working block.
+        if (written.outcome == results::DumpWriteOutcome::Done ||
+            written.outcome == results::DumpWriteOutcome::WriteFailed)
+            files_.WorkingBlockTaken(link_.CurrentFamily);
+        return written;
+    });
 }
 
 results::DefaultResult Session::RestoreDefaults() {
@@ -98,8 +111,13 @@ results::DefaultResult Session::RestoreDefaults() {
                       [this] { return commands_.RestoreDefaults(); });
 }
 
-results::OpenResult Session::Open(const std::string& path) {
-    return RunCommand(results::OpenResult{results::OpenOutcome::Busy, {}}, [this, &path] { return files_.Open(path); });
+results::OpenResult Session::Open(const std::string& path, files::OtherServoFile otherServo) {
+    return RunCommand(results::OpenResult{results::OpenOutcome::Busy, {}},
+                      [this, &path, otherServo] { return files_.Open(path, otherServo); });
+}
+
+void Session::PutWorkingBlock(ServoFamily family, std::span<const std::uint8_t> block) {
+    files_.PutWorkingBlock(family, block);
 }
 
 results::SaveResult Session::Save(const std::string& path, link::EditorInput& editors) {

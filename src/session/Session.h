@@ -68,6 +68,8 @@ public:
     const link::LinkState& Link() const { return link_; }
     // The block image that Write, Open and the service dump import fill and Save stores.
     std::span<std::uint8_t, params::ParamBlockSize> ParamBlock() { return paramBlock_; }
+    // Puts a block of `family` into the working block (the rest zero), as a Save's basis.
+    void PutWorkingBlock(ServoFamily family, std::span<const std::uint8_t> block);
 
     // Events; each waits while something runs.
     void WatchDevices(); // one look at the HID devices: arrivals, unplugs
@@ -79,7 +81,8 @@ public:
     results::WriteResult Write(link::EditorInput& editors);
     results::DumpWriteResult WriteServiceDump(const std::optional<std::string>& path);
     results::DefaultResult RestoreDefaults();
-    results::OpenResult Open(const std::string& path);
+    results::OpenResult Open(const std::string& path,
+                             files::OtherServoFile otherServo = files::OtherServoFile::Refused);
     results::SaveResult Save(const std::string& path, link::EditorInput& editors);
     // Does what a service keyword asks; false when refused because something runs.
     bool RunServiceKeyword(files::SaveKeyword keyword);

@@ -285,6 +285,7 @@ TEST_F(WindowShellTest, TheCommandsWorkFromTheKeyboard) {
     EXPECT_THAT(rig.platform.openFilterIndexes, ::testing::ElementsAre(1)) << "Alt+O opens a file";
     form.vghdmHudMemo1->setFocus();
     press(Qt::Key_S);
+    // A FamilyA servo is identified: Save shows its dialog.
     EXPECT_THAT(rig.platform.saveFilterIndexes, ::testing::ElementsAre(1)) << "Alt+S saves";
     press(Qt::Key_X);
     EXPECT_FALSE(form.isVisible()) << "Alt+X closes the window";
@@ -472,13 +473,14 @@ TEST_F(WindowShellTest, CaptionsAndIdentityLabelsShowTheirStartingTexts) {
 }
 
 TEST_F(WindowShellTest, TheDialogsCarryTheirFilterLists) {
+    EXPECT_EQ(form.dlgOpen1->Filter(),
+              "Servo parameter file|*.svo|Servo firmware file|*.sfw|Service dump|*.svc");
+    EXPECT_EQ(form.dlgSave1->Filter(), "Servo parameter file|*.svo|Service dump|*.svc");
     EXPECT_EQ(
-        form.dlgOpen1->Filter(),
-        "Servo config file(*.svo)|*.svo|Servo firewire file(*.sfw)|*.sfw|Servo config file(*.svc)|*.svc");
-    EXPECT_EQ(form.dlgSave1->Filter(), "Servo config file(*.svo)|*.svo|Servo config file(*.svc)|*.svc");
-    EXPECT_EQ(form.dlgOpen1->NameFilters(),
-              (QStringList{"Servo config file(*.svo) (*.svo)", "Servo firewire file(*.sfw) (*.sfw)",
-                           "Servo config file(*.svc) (*.svc)"}));
+        form.dlgOpen1->NameFilters(),
+        (QStringList{"Servo parameter file (*.svo)", "Servo firmware file (*.sfw)", "Service dump (*.svc)"}));
+    EXPECT_EQ(form.dlgSave1->NameFilters(),
+              (QStringList{"Servo parameter file (*.svo)", "Service dump (*.svc)"}));
 }
 
 TEST_F(WindowShellTest, NothingShowsATabStripOrAHiddenControl) {

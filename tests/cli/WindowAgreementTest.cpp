@@ -97,6 +97,8 @@ TEST(CliAndWindow, AFileSavedByReadShowsTheSameValuesInTheWindow) {
             Window window(family, sim::SimServo(family).block);
             ASSERT_EQ(window.rig.form.Session().Link().CurrentFamily, family);
             window.rig.platform.openAnswers.push_back(svo);
+            // The random block's name is not the window's servo's: the user says yes to it.
+            window.rig.platform.confirmAnswers.push_back(true);
             window.rig.form.Buttons().Open();
             ASSERT_TRUE(window.rig.VisibleLog().filter("Incorrect").isEmpty());
             // The editors hold the printed values: laid over any block they store the same bytes.

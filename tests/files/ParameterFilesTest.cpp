@@ -208,7 +208,7 @@ TEST_F(ParameterFilesTest, SaveWritesTheBlockAfterTheEditorsPerFamily) {
     std::vector<std::uint8_t> b = Save(ServoFamily::FamilyB, "b.svc");
     ASSERT_EQ(b.size(), 95u);
     EXPECT_EQ(b[1], 0x77);
-    EXPECT_EQ(b[50], 0x10) << "bytes 43..92 are whatever the block holds";
+    EXPECT_EQ(b[50], 0x00) << "bytes 43..92 are not FamilyB's block: zero whatever the working block holds";
     EXPECT_EQ(b[93], 0x56);
     EXPECT_EQ(b[94], 0x33);
     EXPECT_THAT(rig.view.applied,

@@ -104,6 +104,9 @@ const std::vector<Row> Rows = {
     Case("Open", OpenResult{OpenOutcome::Shown}, {}),
     Case("Open", OpenResult{OpenOutcome::Unreadable, OpenError}, {E(OpenError)}),
     Case("Open", OpenResult{OpenOutcome::WrongFile}, {L("Incorrect config file,please check it.")}),
+    Case("Open", OpenResult::ForOtherServo("SV-C300", "SV-A100"),
+         {L("The file holds the parameters of the servo \"SV-C300\", the servo on the adapter is "
+            "\"SV-A100\".")}),
 
     Case("Save", SaveResult{SaveOutcome::Busy}, {}),
     Case("Save", SaveResult{SaveOutcome::Saved}, {}),

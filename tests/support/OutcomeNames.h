@@ -103,6 +103,8 @@ inline const char* Name(results::OpenOutcome o) {
         return "Unreadable";
     case WrongFile:
         return "WrongFile";
+    case OtherServo:
+        return "OtherServo";
     }
     return nullptr;
 }
