@@ -507,7 +507,7 @@ void TForm1::UpdateStatus() {
     LinkStatusFacts facts{.adapterListed = jv1->AdapterListed(),
                           .adapterTaken = link.AdapterDevice != nullptr,
                           .adapterReady = link.AdapterReady,
-                          .pollStopped = !tmr1->isActive() && !tmr2->isActive(),
+                          .pollStopped = session_->Idle() && !tmr1->isActive() && !tmr2->isActive(),
                           .openError = session_->Watcher().LastOpenError(),
                           .servoPresent = link.ServoPresent,
                           .family = link.CurrentFamily,

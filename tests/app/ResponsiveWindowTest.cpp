@@ -95,9 +95,13 @@ TEST(ResponsiveWindowTest, TheWindowAnswersThroughoutAnUpdateAndIgnoresClicksMea
     ui.start();
 
     bool buttonsDisabledMidway = false;
+    QString statusMidway;
     w.during = [&](int n) {
         reports = n;
         if (n == 200) {
+            // The device watch's timer updates the status line while the update runs.
+            form.UpdateStatus();
+            statusMidway = form.lblStatus->text();
             buttonsDisabledMidway = !form.vgcrnrbtnCornerButton1->isEnabled() &&
                                     !form.vgcrnrbtnCornerButton2->isEnabled() &&
                                     !form.vgcrnrbtnCornerButton5->isEnabled();
@@ -117,6 +121,7 @@ TEST(ResponsiveWindowTest, TheWindowAnswersThroughoutAnUpdateAndIgnoresClicksMea
                                       [&](int n) { return n > 10 && n < lastReport - 10; });
     EXPECT_GE(midway, 10) << "the window's timer fired " << reportsAtTick.size() << " times";
     EXPECT_TRUE(buttonsDisabledMidway);
+    EXPECT_FALSE(statusMidway.contains("Update stopped")) << "the poll is off while the update runs";
     EXPECT_TRUE(form.vgcrnrbtnCornerButton1->isEnabled()) << "enabled again once the update has ended";
 
     // The clicks made during the update never run: no report, no log line after the update's.
