@@ -26,6 +26,11 @@ ParameterEditors::ParameterEditors(EditorControls controls, link::LinkState& sta
     WireEditMarks();
 }
 
+ParameterEditors::~ParameterEditors() {
+    for (widgets::SpinEdit* editor : {m_.edtL1Time, m_.edtL2Time, m_.edtL3Time})
+        editor->SetValueRules({});
+}
+
 void ParameterEditors::SetLevelEditorRules() {
     const LevelScale power = LevelPowerScale();
     for (widgets::SpinEdit* editor : {m_.edtL1PWM, m_.edtL2PWM, m_.edtL3PWM})

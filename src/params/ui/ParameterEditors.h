@@ -48,6 +48,9 @@ public:
     // `state` gives CurrentFamily (read by the handlers) and UpdateAllowed (the "UPF" button);
     // `platform` takes the signal-mode handlers' debug traces.
     ParameterEditors(EditorControls controls, link::LinkState& state, Platform& platform);
+    // Takes back the value rules that refer to this object: the editors outlive it and may still
+    // write their text (a focus change while the window closes).
+    ~ParameterEditors() override;
 
     // The show operation: the block's values as the editor model shows them (params::ShowValues,
     // the family's entry of params::FamilyEditorsFor) put into the editors of the main page and
