@@ -59,7 +59,8 @@ std::string CountText(CountUnit unit, int count) {
 }
 
 std::optional<int> CountShownAs(CountUnit unit, double number) {
-    if (!std::isfinite(number) || number < 0)
+    // Beyond every count's value (the conversions below hold whole numbers of counts only).
+    if (!std::isfinite(number) || number < 0 || number > CountValue(unit, LargestCount) + 1.0)
         return std::nullopt;
     const double scaled = number * static_cast<double>(PowerOfTen(CountDecimals(unit)));
     const double whole = std::round(scaled);

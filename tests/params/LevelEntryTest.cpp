@@ -1,6 +1,7 @@
 #include "params/LevelEntry.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace servo::params {
 namespace {
@@ -104,6 +105,9 @@ TEST(LevelEntry, EveryCountHasOneTextThatTypedBackGivesTheSameCount) {
             ASSERT_EQ(LevelValueText(scale, typed.value), text) << named.name << " count " << count;
             ASSERT_EQ(LevelValueText(scale, CountValue(scale.Unit(), count)), text) << named.name;
         }
+        // Numbers far beyond every count are no count's text (and are not converted to one).
+        for (const double far : {1e9, 2.9e65, std::numeric_limits<double>::max()})
+            EXPECT_FALSE(CountShownAs(scale.Unit(), far)) << named.name << " " << far;
     }
 }
 
