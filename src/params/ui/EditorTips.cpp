@@ -68,9 +68,10 @@ void SetEditorTips(MainParamPage& m, FamilyCPage& c, TForm3& power) {
     m.vgtrckbrDamping->setToolTip("Damping factor: how strongly the servo brakes as it reaches its "
                                   "position. No unit. Range: " +
                                   RangeText("damping") + ".");
-    m.vgtrckbrPWM->setToolTip("PWM power: the motor's power, in percent of full power (steps of 100/255 %). "
-                              "Range: " +
-                              RangeText("pwm_power") + ".");
+    const QString pwmTip = "PWM power: the motor's power, in percent of full power (steps of 100/255 %). Range: " +
+                           RangeText("pwm_power") + ".";
+    const QString inversionTip = "Inversion: the servo turns the other way for the same signal.";
+    m.vgtrckbrPWM->setToolTip(pwmTip);
     m.vgtrckbrSensi->setToolTip("Sensitivity: how small a change of the signal the servo follows: Ultra "
                                 "High, High, Medium or Low.");
     m.vgchckbxCheckBox5->setToolTip("Overload protection: while the servo works against an overload, its "
@@ -94,12 +95,11 @@ void SetEditorTips(MainParamPage& m, FamilyCPage& c, TForm3& power) {
             ". A typed value moves to the nearest one the servo can store when you press Enter or leave "
             "the field.");
     }
-    m.vgchckbxCheckBox2->setToolTip("Inversion: the servo turns the other way for the same signal.");
-    m.vgckNB->setToolTip("Signal mode FUTABA SR: signal pulses of 450 to 1050 µs instead of the standard "
-                         "500 to 2500 µs. Off with every mode box: the standard signal. FamilyA halves the "
-                         "travel when it is checked.");
-    m.vgckSSR->setToolTip("Signal mode SANWA SR: signal pulses of 130 to 470 µs (FamilyA and FamilyB).");
-    m.vgckUR->setToolTip("Signal mode FUTABA UR: signal pulses of 130 to 470 µs (FamilyB only).");
+    m.vgchckbxCheckBox2->setToolTip(inversionTip);
+    m.vgckNB->setToolTip("Signal mode FUTABA SR. With every mode box off the servo takes the standard "
+                         "signal. FamilyA rescales the travel when the mode changes.");
+    m.vgckSSR->setToolTip("Signal mode SANWA SR (FamilyA and FamilyB).");
+    m.vgckUR->setToolTip("Signal mode FUTABA UR (FamilyB only).");
     m.vghdcmbtxtbxHudComboTextBox1->setToolTip(
         "On a lost signal: what the servo does when the signal stops: release (no power), keep its "
         "position, or go to the neutral position (not FamilyD).");
@@ -109,13 +109,11 @@ void SetEditorTips(MainParamPage& m, FamilyCPage& c, TForm3& power) {
         "is checked and disabled) and set its level.");
     m.vghdcmbtxtbxSoftst->setToolTip("Soft-start level: 1 (gentlest) to 11 (FamilyA and FamilyB).");
 
-    c.rztr3->setToolTip("PWM power: the motor's power, in percent of full power (steps of 100/255 %). "
-                        "Range: " +
-                        RangeText("pwm_power") + ".");
+    c.rztr3->setToolTip(pwmTip);
     c.rztr2->setToolTip("ProPTL, the protection time: how long, in seconds (s, steps of 0.1 s), an "
                         "overload lasts before the servo protects itself. Range: " +
                         RangeText("protection_time") + ".");
-    c.ck1->setToolTip("Inversion: the servo turns the other way for the same signal.");
+    c.ck1->setToolTip(inversionTip);
 
     power.tb_min->setToolTip("MinPower: the least power the motor gets when it moves (a count, no "
                              "unit). FamilyA stores it in four power sets, spread around it "
